@@ -1,0 +1,1 @@
+# list(APPEND BENCH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp)   one program per file

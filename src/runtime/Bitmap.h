@@ -1,0 +1,28 @@
+#pragma once
+#include "runtime/BitmapData.h"
+#include "runtime/DisplayObject.h"
+
+namespace runtime {
+
+// Shows a BitmapData (which may be shared by many bitmaps).
+class Bitmap : public DisplayObject {
+public:
+    explicit Bitmap(BitmapDataPtr data = nullptr, bool pixelSnapping = true, bool smoothing = false);
+    const BitmapDataPtr& bitmapData() const { return m_data; }
+    void setBitmapData(BitmapDataPtr d) { m_data = std::move(d); }
+    bool smoothing() const { return m_smoothing; }
+    void setSmoothing(bool v) { m_smoothing = v; }
+    bool pixelSnapping() const { return m_pixelSnapping; }
+
+    Rect contentBounds() const override;
+    bool hitTestContent(const Point& local) const override; // inside the picture's rectangle
+    void renderContent(QPainter& painter, const RenderState& state) const override;
+
+private:
+    BitmapDataPtr m_data;
+    bool m_pixelSnapping;
+    bool m_smoothing;
+};
+using BitmapPtr = std::shared_ptr<Bitmap>;
+
+} // namespace runtime

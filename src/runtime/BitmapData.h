@@ -1,0 +1,55 @@
+#pragma once
+#include "runtime/Filters.h"
+#include "runtime/Geometry.h"
+#include <QImage>
+#include <cstdint>
+#include <memory>
+
+namespace runtime {
+
+class DisplayObject;
+
+// A picture in memory (QImage, premultiplied ARGB32). Colours in the API are 0xAARRGGBB,
+// un-premultiplied.
+class BitmapData : public std::enable_shared_from_this<BitmapData> {
+public:
+    BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
+    explicit BitmapData(QImage image); // takes the picture as it is (converted to premultiplied ARGB32)
+    virtual ~BitmapData() = default;
+
+    int width() const;
+    int height() const;
+    bool transparent() const { return m_transparent; }
+    QRect rect() const { return QRect(0, 0, width(), height()); }
+    bool isDisposed() const { return m_disposed; }
+
+    const QImage& image() const { return m_image; }
+    QImage& image() { return m_image; }
+
+    std::uint32_t getPixel32(int x, int y) const;
+    void setPixel32(int x, int y, std::uint32_t argb);
+    void fillRect(const QRect& rect, std::uint32_t argb);
+    // Copies a rectangle of `source` to `destPoint`. With an alpha bitmap, the copied pixels' alpha
+    // is multiplied by the alpha bitmap's alpha at `alphaPoint` + offset. mergeAlpha false replaces
+    // the destination pixels, true blends over them.
+    void copyPixels(const BitmapData& source, const QRect& sourceRect, const QPoint& destPoint,
+                    const BitmapData* alphaBitmap = nullptr, const QPoint& alphaPoint = {}, bool mergeAlpha = false);
+    // Draws a display object (its whole subtree, as the stage would) or a picture into this one.
+    void draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,
+              const QRectF* clipRect = nullptr, bool smoothing = false);
+    void draw(const BitmapData& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,
+              const QRectF* clipRect = nullptr, bool smoothing = false);
+    void applyFilter(const BitmapData& source, const QRect& sourceRect, const QPoint& destPoint, const BitmapFilter& filter);
+    QRect generateFilterRect(const QRect& sourceRect, const BitmapFilter& filter) const;
+    void colorTransform(const QRect& rect, const ColorTransform& ct);
+    std::shared_ptr<BitmapData> clone() const;
+    void dispose();
+
+private:
+    QImage m_image;
+    bool m_transparent = true;
+    bool m_disposed = false;
+};
+using BitmapDataPtr = std::shared_ptr<BitmapData>;
+
+} // namespace runtime

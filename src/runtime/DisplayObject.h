@@ -1,0 +1,143 @@
+#pragma once
+#include "runtime/EventDispatcher.h"
+#include "runtime/Filters.h"
+#include "runtime/Geometry.h"
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace runtime {
+
+class DisplayObjectContainer;
+class Stage;
+class DisplayObject;
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+// What a subtree is drawn with: the accumulated transform to device space and alpha.
+struct RenderState {
+    Matrix matrix;     // local → target (device) coordinates
+    double alpha = 1;  // accumulated alpha
+    bool smoothing = true;
+};
+
+// A node of the display tree. Every display object is owned by shared_ptr (make them with
+// std::make_shared); a container holds its children, a child knows its parent by a plain pointer.
+// Objects removed from the tree live on as long as someone holds them, so a listener may remove
+// or shut down the object it is dispatched to.
+class DisplayObject : public EventDispatcher {
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    std::shared_ptr<DisplayObject> sharedFromThis() { return std::static_pointer_cast<DisplayObject>(shared_from_this()); }
+
+    // --- transform -------------------------------------------------------------------------
+    double x() const { return m_x; }
+    double y() const { return m_y; }
+    void setX(double v) { m_x = v; }
+    void setY(double v) { m_y = v; }
+    void setPosition(double px, double py) { m_x = px; m_y = py; }
+    double scaleX() const { return m_scaleX; }
+    double scaleY() const { return m_scaleY; }
+    void setScaleX(double v) { m_scaleX = v; }
+    void setScaleY(double v) { m_scaleY = v; }
+    void setScale(double v) { m_scaleX = m_scaleY = v; }
+    double rotation() const { return m_rotation; }       // degrees, clockwise, about the local origin
+    void setRotation(double degrees);                    // normalised to −180..180 as the runtime reports it
+    double rotationY() const { return m_rotationY; }     // degrees about the vertical axis, in perspective
+    void setRotationY(double degrees) { m_rotationY = degrees; }
+    // Size of the bounds in the parent's space; the setters change the scale to reach it.
+    double width() const;
+    double height() const;
+    virtual void setWidth(double w);
+    virtual void setHeight(double h);
+    // local → parent
+    Matrix localMatrix() const;
+    // local → stage (global)
+    Matrix concatenatedMatrix() const;
+
+    // --- appearance ------------------------------------------------------------------------
+    double alpha() const { return m_alpha; }
+    void setAlpha(double a) { m_alpha = a; }
+    bool visible() const { return m_visible; }
+    void setVisible(bool v) { m_visible = v; }
+    const ColorTransform& colorTransform() const { return m_colorTransform; }
+    void setColorTransform(const ColorTransform& ct) { m_colorTransform = ct; }
+    // Live filters, applied every time the object is drawn (offscreen, then composited).
+    const std::vector<FilterPtr>& filters() const { return m_filters; }
+    void setFilters(std::vector<FilterPtr> filters) { m_filters = std::move(filters); }
+    // Clips the object to this rectangle of its own space and shifts it so the rectangle's top left
+    // lies at the object's origin.
+    const std::optional<Rect>& scrollRect() const { return m_scrollRect; }
+    void setScrollRect(std::optional<Rect> r) { m_scrollRect = r; }
+    // An alpha mask: only where the mask draws (by its alpha) does this object show. The mask is
+    // drawn in its own place in the tree's coordinates (it need not be on the display list).
+    const DisplayObjectPtr& mask() const { return m_mask; }
+    void setMask(DisplayObjectPtr m) { m_mask = std::move(m); }
+    bool cacheAsBitmap() const { return m_cacheAsBitmap; }
+    void setCacheAsBitmap(bool v) { m_cacheAsBitmap = v; }
+
+    const QString& name() const { return m_name; }
+    void setName(const QString& n) { m_name = n; }
+
+    // --- pointer ---------------------------------------------------------------------------
+    bool mouseEnabled() const { return m_mouseEnabled; }
+    void setMouseEnabled(bool v) { m_mouseEnabled = v; }
+
+    // --- tree ------------------------------------------------------------------------------
+    DisplayObjectContainer* parent() const { return m_parent; }
+    Stage* stage() const;   // the stage when on the display list, else null
+    DisplayObject* root() const;
+    std::vector<DisplayObject*> ancestors() const; // parent first
+
+    // --- geometry --------------------------------------------------------------------------
+    // Bounds of this object and its children in `targetSpace` (null = this object's own space).
+    Rect getBounds(const DisplayObject* targetSpace = nullptr) const;
+    Point localToGlobal(const Point& p) const;
+    Point globalToLocal(const Point& p) const;
+    // Global (stage) point: inside the bounds, or, with shapeFlag, on drawn content.
+    bool hitTestPoint(double globalX, double globalY, bool shapeFlag = false) const;
+
+    // --- dispatch through the tree: capture from the stage down, target, bubble up ----------
+    bool dispatchEvent(Event& event) override;
+    using EventDispatcher::dispatchEvent;
+
+    // --- rendering -------------------------------------------------------------------------
+    // Draws this object and its subtree: transform, alpha, colour transform, filters, scroll
+    // rectangle and mask applied. Invisible objects draw nothing.
+    void render(QPainter& painter, const RenderState& state) const;
+
+    // Own content only, children excluded (local space). Overridden by drawing classes.
+    virtual Rect contentBounds() const { return {}; }
+    // Whether a local point lies on drawn content (shape test). Children excluded.
+    virtual bool hitTestContent(const Point& local) const { return false; }
+    // Draws own content in local space; containers draw their children after it.
+    virtual void renderContent(QPainter& painter, const RenderState& state) const {}
+
+protected:
+    friend class DisplayObjectContainer;
+    friend class Stage;
+    virtual void setParent(DisplayObjectContainer* p) { m_parent = p; }
+    // Bounds of own content and children in local space (containers override).
+    virtual Rect localBounds() const { return contentBounds(); }
+    void onListenerAdded(const QString& type) override;
+    void onListenersRemoved() override;
+
+private:
+    double m_x = 0, m_y = 0, m_scaleX = 1, m_scaleY = 1, m_rotation = 0, m_rotationY = 0;
+    double m_alpha = 1;
+    bool m_visible = true;
+    bool m_mouseEnabled = true;
+    bool m_cacheAsBitmap = false;
+    ColorTransform m_colorTransform;
+    std::vector<FilterPtr> m_filters;
+    std::optional<Rect> m_scrollRect;
+    DisplayObjectPtr m_mask;
+    QString m_name;
+    DisplayObjectContainer* m_parent = nullptr;
+};
+
+} // namespace runtime

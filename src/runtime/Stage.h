@@ -1,0 +1,110 @@
+#pragma once
+#include "runtime/DisplayObjectContainer.h"
+#include <QImage>
+#include <Qt>
+#include <cstdint>
+#include <memory>
+
+namespace runtime {
+
+class KeyboardEvent;
+
+// The root of the display tree. It owns the frame loop and the clock: the clock advances only when
+// a frame runs. The window runs frames from wall time; tests run them by hand with advance().
+//
+// Order inside one frame (runFrame):
+//   1. the clock moves on by one frame interval (1000 / frameRate ms);
+//   2. timers and one-off delays that are due fire in order of due time (then order of creation);
+//   3. tweens and delayed calls update (delayed calls fire when their time is reached);
+//   4. playing movie clips advance one frame, then "enterFrame" goes to every listener of it;
+//   5. objects dropped from the tree during the frame are released.
+// Rendering is separate (render / renderToImage) and never changes state.
+//
+// Only one stage exists at a time; the timers and tweens run on the current one.
+class Stage : public DisplayObjectContainer {
+public:
+    Stage(double stageWidth = 800, double stageHeight = 600);
+    ~Stage() override;
+    static Stage* current();
+
+    double stageWidth() const { return m_stageWidth; }
+    double stageHeight() const { return m_stageHeight; }
+    // The rectangle of stage space that the window shows (default: 0, 0, stageWidth, stageHeight).
+    const Rect& visibleRect() const { return m_visibleRect; }
+    void setVisibleRect(const Rect& r) { m_visibleRect = r; }
+    std::uint32_t color() const { return m_color; }
+    void setColor(std::uint32_t rgb) { m_color = rgb; }
+
+    double frameRate() const { return m_frameRate; }
+    void setFrameRate(double fps);
+    double frameInterval() const { return 1000.0 / m_frameRate; }
+    // Milliseconds on the runtime clock since the stage was made.
+    double now() const { return m_now; }
+    std::uint64_t frameCount() const { return m_frameCount; }
+
+    // Runs every whole frame that fits in `ms` (a remainder is carried to the next call).
+    void advance(double ms);
+    // Runs exactly one frame.
+    void runFrame();
+    // Called by the window with wall-clock time: runs the frames that are due, at most
+    // `maxCatchUpFrames` at once so that a stall does not replay minutes.
+    void advanceWallClock(double elapsedMs, int maxCatchUpFrames = 10);
+
+    // --- input (stage coordinates) ---------------------------------------------------------
+    void pointerMove(const Point& p);
+    void pointerDown(const Point& p);
+    void pointerUp(const Point& p);
+    // Leaving the window: the pointer is over nothing.
+    void pointerLeave();
+    void keyDown(KeyboardEvent& e);
+    void keyUp(KeyboardEvent& e);
+    double mouseX() const { return m_mouse.x(); }
+    double mouseY() const { return m_mouse.y(); }
+    bool isPointerDown() const { return m_pointerDown; }
+    // The top-most object under a stage point that takes the pointer (respects visible,
+    // mouseEnabled, mouseChildren, hitArea, scroll rectangles). Null when only the stage is there.
+    DisplayObject* hitTest(const Point& p) const;
+
+    // Keyboard focus (an interactive object on this stage, or null).
+    DisplayObject* focus() const;
+    void setFocus(DisplayObject* obj);
+
+    // Pointer look: a pointing hand over a sprite with buttonMode and useHandCursor, unless the
+    // system cursor is hidden (the game draws its own).
+    Qt::CursorShape cursorShape() const;
+    bool systemCursorVisible() const { return m_systemCursorVisible; }
+    void setSystemCursorVisible(bool v) { m_systemCursorVisible = v; }
+
+    // --- rendering -------------------------------------------------------------------------
+    // Draws `area` of stage space into the painter's current device rectangle `target`.
+    void render(QPainter& painter, const Rect& area, const QRectF& target) const;
+    // The visible rectangle at 1:1 (or the given area and size).
+    QImage renderToImage() const;
+    QImage renderToImage(const Rect& area, QSize size) const;
+
+    // Keeps an object alive until the end of the current frame or dispatch (used internally when
+    // the tree drops an object while it may still be on the call stack).
+    void deferRelease(std::shared_ptr<void> obj);
+
+    // The runtime's event-frame plumbing (used by MovieClip and DisplayObject).
+    void registerEnterFrame(DisplayObject* obj);
+    void unregisterEnterFrame(DisplayObject* obj);
+    void registerClip(class MovieClip* clip);
+    void unregisterClip(class MovieClip* clip);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    double m_stageWidth, m_stageHeight;
+    Rect m_visibleRect;
+    std::uint32_t m_color = 0x000000;
+    double m_frameRate = 30;
+    double m_now = 0;
+    double m_pending = 0;
+    std::uint64_t m_frameCount = 0;
+    Point m_mouse;
+    bool m_pointerDown = false;
+    bool m_systemCursorVisible = true;
+};
+
+} // namespace runtime

@@ -1,0 +1,69 @@
+#pragma once
+#include "runtime/Geometry.h"
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+namespace runtime {
+
+class Stage;
+
+// The desktop window that shows a stage. It shows `screenRect` of stage space (for the game:
+// x −115 to 909, y 0 to 600), letterboxed in the window when aspect correction is on, stretched
+// when it is off. It turns mouse and single-finger touch into stage pointer input and keys into
+// keyboard events, runs the stage's frames from wall time, and reports focus, minimise/restore and
+// close requests.
+class StageWindow : public QWidget {
+    Q_OBJECT
+public:
+    StageWindow(Stage& stage, const Rect& screenRect, QWidget* parent = nullptr);
+    ~StageWindow() override;
+
+    Stage& stage() { return m_stage; }
+    const Rect& screenRect() const { return m_screenRect; }
+    void setAspectCorrection(bool on);
+    bool aspectCorrection() const { return m_aspectCorrection; }
+    bool isFullScreenAvailable() const;
+    void setFullScreen(bool on);
+    bool isFullScreen() const;
+    bool screenWasWide() const; // the screen's aspect is wider than 4:3
+
+    // Where the stage is drawn in the widget, and the mapping widget → stage.
+    QRectF viewport() const;
+    Point widgetToStage(const QPointF& p) const;
+
+    std::function<void(bool)> onActivated;    // focus gained (true) / lost (false)
+    std::function<bool()> onCloseRequest;     // answer false to keep the window open
+    std::function<void(bool)> onMinimized;    // minimised (true) / not
+    std::function<void()> onRestored;
+    std::function<void()> onEscape;           // Escape pressed (also sent to the stage as a key)
+
+    // Runs frames from wall time at the stage's frame rate.
+    void startFrameLoop();
+    void stopFrameLoop();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void leaveEvent(QEvent*) override;
+    bool event(QEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    void closeEvent(QCloseEvent*) override;
+    void changeEvent(QEvent*) override;
+
+private:
+    void tick();
+    Stage& m_stage;
+    Rect m_screenRect;
+    bool m_aspectCorrection = true;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    double m_lastMs = 0;
+    bool m_wasMinimized = false;
+};
+
+} // namespace runtime

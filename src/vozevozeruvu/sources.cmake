@@ -1,0 +1,1 @@
+# list(APPEND VOZEVOZERUVU_SOURCES ${CMAKE_CURRENT_LIST_DIR}/display/TextFactory.cpp)

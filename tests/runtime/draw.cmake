@@ -1,0 +1,1 @@
+# list(APPEND RUNTIME_TESTS ${CMAKE_CURRENT_LIST_DIR}/...Test.cpp)
