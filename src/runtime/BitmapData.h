@@ -35,6 +35,8 @@ public:
     void copyPixels(const BitmapData& source, const QRect& sourceRect, const QPoint& destPoint,
                     const BitmapData* alphaBitmap = nullptr, const QPoint& alphaPoint = {}, bool mergeAlpha = false);
     // Draws a display object (its whole subtree, as the stage would) or a picture into this one.
+    // As in the classic runtime, the source object's own transform, alpha, colour transform,
+    // filters, scroll rectangle, mask and visibility are left out: `matrix` places it.
     void draw(const DisplayObject& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,
               const QRectF* clipRect = nullptr, bool smoothing = false);
     void draw(const BitmapData& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,

@@ -4,6 +4,9 @@
 #include <QTransform>
 #include <cstdint>
 
+class QImage;
+class QRect;
+
 namespace runtime {
 
 using Rect = QRectF;
@@ -25,6 +28,8 @@ struct ColorTransform {
     // this applied after `inner`
     ColorTransform concat(const ColorTransform& inner) const;
     bool operator==(const ColorTransform&) const = default;
+    // Applies the transform in place to `rect` of a premultiplied ARGB32 picture.
+    void applyTo(QImage& image, const QRect& rect) const;
 };
 
 } // namespace runtime

@@ -38,7 +38,7 @@ public:
     Rect bounds() const;
     bool hitTest(const Point& p) const;
     void paint(QPainter& painter) const;
-    bool isEmpty() const { return m_items.empty() && m_path.isEmpty(); }
+    bool isEmpty() const { return m_items.empty() && m_path.isEmpty() && m_strokePath.isEmpty() && m_pendingStrokes.empty(); }
 
 private:
     struct Fill {
@@ -64,8 +64,17 @@ private:
         Line line;
     };
     void flush();
+    void flushStroke();
+    void startPaths();
+    static void paintItem(QPainter& painter, const Item& item);
+    static Rect itemBounds(const Item& item);
+    static bool itemHit(const Item& item, const Point& p);
     std::vector<Item> m_items;
+    // The open fill (m_path) collects every outline drawn since beginFill; its outlines are
+    // stroked in segments, one per line style, and drawn over it when the fill ends.
     QPainterPath m_path;
+    QPainterPath m_strokePath;
+    std::vector<Item> m_pendingStrokes;
     Fill m_fill;
     Line m_line;
     QPointF m_pen;

@@ -1,6 +1,8 @@
 #pragma once
 #include "runtime/DisplayObject.h"
+#include <QImage>
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -74,9 +76,10 @@ public:
     void setType(Type t) { m_type = t; }
     int maxChars() const { return m_maxChars; } // 0 = no limit
     void setMaxChars(int n) { m_maxChars = n; }
+    // The caret sits at `end`; begin stays put when the selection is extended by keys.
     void setSelection(int begin, int end);
-    int selectionBeginIndex() const { return m_selBegin; }
-    int selectionEndIndex() const { return m_selEnd; }
+    int selectionBeginIndex() const { return std::min(m_selBegin, m_selEnd); }
+    int selectionEndIndex() const { return std::max(m_selBegin, m_selEnd); }
     int caretIndex() const { return m_selEnd; }
     // Typing into a focused input field: replaces the selection, honours maxChars, sends "change".
     void insertText(const QString& typed);
@@ -91,6 +94,15 @@ public:
 private:
     void relayout();
     void applyAutoSize(double oldWidth);
+    void textChanged(double oldWidth);
+    // Replaces [from, to) of the plain text by `typed` and puts the caret after it.
+    void edit(int from, int to, const QString& typed);
+    void deleteForward();
+    bool hasFocus() const;
+    void paintText(QPainter& painter, bool focused) const;
+    // The laid-out text at 1:1, reused while the field is drawn unscaled and unturned.
+    mutable QImage m_textCache;
+    mutable bool m_textCacheValid = false;
     std::unique_ptr<QTextDocument> m_doc;
     QString m_html;
     TextFormat m_format;

@@ -1,0 +1,305 @@
+// Drawing the display tree: DisplayObject::render, DisplayObjectContainer::renderContent and the
+// stage's render entry points. Everything that needs an offscreen pass (live filters, colour
+// transforms, masks) is drawn into a device-aligned picture, processed, then composited.
+#include "runtime/DisplayObject.h"
+#include "runtime/DisplayObjectContainer.h"
+#include "runtime/Stage.h"
+#include <QPainter>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+
+namespace runtime {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The classic runtime's default perspective: a 55° field of view across the stage's width,
+// looking at the centre of the stage.
+constexpr double kFieldOfViewDegrees = 55.0;
+
+const Stage* stageOf(const DisplayObject& o)
+{
+    const DisplayObject* top = &o;
+    while (top->parent())
+        top = top->parent();
+    if (auto* s = dynamic_cast<const Stage*>(top))
+        return s;
+    return Stage::current();
+}
+
+Matrix ownMatrix(const DisplayObject& o);
+
+// Maps the object's content space (after its scroll rectangle's shift) into its parent's space.
+Matrix drawnToParent(const DisplayObject& o)
+{
+    Matrix m = ownMatrix(o);
+    if (const auto& sr = o.scrollRect())
+        m = QTransform::fromTranslate(-sr->x(), -sr->y()) * m;
+    return m;
+}
+
+// The content space of o's parent → stage space, as drawn (scroll shifts and perspective included).
+Matrix parentChain(const DisplayObject& o)
+{
+    Matrix m;
+    for (const DisplayObject* p = o.parent(); p; p = p->parent())
+        m = m * drawnToParent(*p);
+    return m;
+}
+
+// Local → parent: scale, then rotation about the vertical axis in perspective, then rotation in
+// the plane, then position. Turned past 90° the object shows its back, mirrored left to right.
+// The perspective is the classic runtime's: a 55° field of view across the stage, looking at the
+// stage's centre (not the object's origin), so a leaf turning about the middle of the screen looks
+// the same above and below its centre line.
+Matrix ownMatrix(const DisplayObject& o)
+{
+    const double ry = std::fmod(o.rotationY(), 360.0);
+    if (ry == 0 || !std::isfinite(ry))
+        return o.localMatrix();
+    const double rad = ry * kPi / 180.0;
+    const double c = std::cos(rad), s = std::sin(rad);
+    const double rho = o.rotation() * kPi / 180.0;
+    const double cr = std::cos(rho), sr = std::sin(rho);
+    const double sx = o.scaleX(), sy = o.scaleY();
+
+    QPointF centre(0, 0);
+    double width = 800;
+    if (const Stage* st = stageOf(o)) {
+        centre = st->visibleRect().center();
+        width = st->visibleRect().width() > 0 ? st->visibleRect().width() : st->stageWidth();
+    }
+    bool invertible = true;
+    const Matrix toParent = parentChain(o).inverted(&invertible);
+    if (invertible)
+        centre = toParent.map(centre);
+    const double focal = (width / 2.0) / std::tan(kFieldOfViewDegrees / 2.0 * kPi / 180.0);
+    const double k = s / focal;
+    // A local point (u, v) scales to (sx·u, sy·v); the turn puts its x at sx·u·cos θ and its depth
+    // at z = −sx·u·sin θ (the right side comes towards the viewer for positive angles); the plane
+    // rotation and position follow; then it is projected towards the centre c:
+    // p' = c + (p − c)·f / (f + z). As one plane-to-plane map (a homography), with w = 1 − k·sx·u:
+    //   x'·w = x + cos ρ·cos θ·sx·u − sin ρ·sy·v − cx·k·sx·u
+    //   y'·w = y + sin ρ·cos θ·sx·u + cos ρ·sy·v − cy·k·sx·u
+    const double cx = centre.x(), cy = centre.y();
+    return QTransform(cr * c * sx - cx * k * sx, sr * c * sx - cy * k * sx, -k * sx, //
+                      -sr * sy, cr * sy, 0.0,                                      //
+                      o.x(), o.y(), 1.0);
+}
+
+bool hasArea(const QRectF& r) { return r.width() > 0 || r.height() > 0; }
+
+QRectF unite(const QRectF& a, const QRectF& b)
+{
+    if (!hasArea(a))
+        return b;
+    if (!hasArea(b))
+        return a;
+    return a.united(b);
+}
+
+// Device-space area the subtree paints, given its content → device matrix. Filters grow it.
+QRectF deviceBounds(const DisplayObject& o, const Matrix& contentM, bool effects)
+{
+    QRectF r;
+    const Rect own = o.contentBounds();
+    if (hasArea(own))
+        r = contentM.mapRect(own);
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o)) {
+        for (const auto& child : c->children()) {
+            if (!child || !child->visible())
+                continue;
+            r = unite(r, deviceBounds(*child, drawnToParent(*child) * contentM, true));
+        }
+    }
+    if (effects) {
+        if (const auto& sr = o.scrollRect())
+            r = r.intersected(contentM.mapRect(*sr));
+        for (const auto& f : o.filters())
+            if (f && hasArea(r))
+                r = QRectF(f->filterRect(r.toAlignedRect()));
+    }
+    return r;
+}
+
+// How far the object's filters reach out of an area, at most, on any side.
+int filterMargin(const std::vector<FilterPtr>& filters)
+{
+    QRect r(0, 0, 100, 100);
+    for (const auto& f : filters)
+        if (f)
+            r = f->filterRect(r);
+    return std::max({0, -r.left(), -r.top(), r.right() - 99, r.bottom() - 99});
+}
+
+QRect visibleDeviceArea(const QPainter& painter)
+{
+    QRect area(0, 0, painter.device()->width(), painter.device()->height());
+    if (painter.hasClipping())
+        area = area.intersected(painter.worldTransform().mapRect(painter.clipBoundingRect()).toAlignedRect());
+    return area;
+}
+
+void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const Matrix& parentM, double alpha,
+              bool smoothing, bool effects);
+
+// Draws the mask's subtree where the tree places it, into a picture of `area` (device space).
+QImage maskImage(const DisplayObject& target, const DisplayObject& mask, const Matrix& targetParentM, const QRect& area,
+                 bool smoothing)
+{
+    QImage img(area.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    bool invertible = true;
+    const Matrix stageToDevice = parentChain(target).inverted(&invertible) * targetParentM;
+    if (!invertible)
+        return img;
+    const Matrix maskParentM = parentChain(mask) * stageToDevice * QTransform::fromTranslate(-area.left(), -area.top());
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A mask is drawn whether or not it is visible itself.
+    drawTree(mask, p, ownMatrix(mask) * maskParentM, maskParentM, 1.0, smoothing, true);
+    return img;
+}
+
+void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const Matrix& parentM, double alpha,
+              bool smoothing, bool effects)
+{
+    if (!(alpha > 0))
+        return;
+    Matrix contentM = m;
+    std::optional<Rect> clip;
+    if (effects && o.scrollRect()) {
+        clip = *o.scrollRect();
+        contentM = QTransform::fromTranslate(-clip->x(), -clip->y()) * m;
+    }
+    const bool offscreen =
+        effects && (!o.filters().empty() || !o.colorTransform().isIdentity() || (o.mask() && o.mask().get() != &o));
+
+    if (!offscreen) {
+        painter.save();
+        painter.setWorldTransform(contentM);
+        painter.setOpacity(alpha);
+        if (clip)
+            painter.setClipRect(*clip, Qt::IntersectClip);
+        RenderState state;
+        state.matrix = contentM;
+        state.alpha = alpha;
+        state.smoothing = smoothing;
+        o.renderContent(painter, state);
+        painter.restore();
+        return;
+    }
+
+    // Offscreen: only the part that can show (plus what filters could pull into view).
+    const int margin = filterMargin(o.filters());
+    const QRect wanted = visibleDeviceArea(painter).adjusted(-margin, -margin, margin, margin);
+    QRectF content;
+    {
+        const Rect own = o.contentBounds();
+        if (hasArea(own))
+            content = contentM.mapRect(own);
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+            for (const auto& child : c->children())
+                if (child && child->visible())
+                    content = unite(content, deviceBounds(*child, drawnToParent(*child) * contentM, true));
+        if (clip)
+            content = content.intersected(contentM.mapRect(*clip));
+    }
+    const QRect src = content.toAlignedRect().intersected(wanted);
+    if (src.isEmpty())
+        return;
+
+    QImage layer(src.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter lp(&layer);
+        lp.setRenderHints(painter.renderHints());
+        RenderState state;
+        state.matrix = contentM * QTransform::fromTranslate(-src.left(), -src.top());
+        state.alpha = 1.0;
+        state.smoothing = smoothing;
+        lp.setWorldTransform(state.matrix);
+        if (clip)
+            lp.setClipRect(*clip);
+        o.renderContent(lp, state);
+    }
+    QPoint origin = src.topLeft();
+    for (const auto& f : o.filters()) {
+        if (!f)
+            continue;
+        const QRect fr = f->filterRect(layer.rect());
+        QImage out(fr.size(), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::transparent);
+        f->apply(layer, layer.rect(), out, -fr.topLeft());
+        layer = std::move(out);
+        origin += fr.topLeft();
+    }
+    o.colorTransform().applyTo(layer, layer.rect());
+    if (o.mask() && o.mask().get() != &o) {
+        const QImage mask = maskImage(o, *o.mask(), parentM, QRect(origin, layer.size()), smoothing);
+        QPainter lp(&layer);
+        lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        lp.drawImage(0, 0, mask);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(alpha);
+    painter.drawImage(origin, layer);
+    painter.restore();
+}
+
+} // namespace
+
+void DisplayObject::render(QPainter& painter, const RenderState& state) const
+{
+    if (!visible())
+        return;
+    drawTree(*this, painter, ownMatrix(*this) * state.matrix, state.matrix, state.alpha * alpha(), state.smoothing, true);
+}
+
+void DisplayObject::renderAsSource(QPainter& painter, const RenderState& state) const
+{
+    drawTree(*this, painter, state.matrix, state.matrix, state.alpha, state.smoothing, false);
+}
+
+void DisplayObjectContainer::renderContent(QPainter& painter, const RenderState& state) const
+{
+    for (const auto& child : m_children)
+        if (child)
+            child->render(painter, state);
+}
+
+void Stage::render(QPainter& painter, const Rect& area, const QRectF& target) const
+{
+    if (area.width() <= 0 || area.height() <= 0 || target.isEmpty())
+        return;
+    painter.save();
+    const QTransform base = painter.worldTransform();
+    const QTransform toTarget = QTransform::fromTranslate(-area.x(), -area.y()) *
+                                QTransform::fromScale(target.width() / area.width(), target.height() / area.height()) *
+                                QTransform::fromTranslate(target.x(), target.y()) * base;
+    painter.setClipRect(target, Qt::IntersectClip);
+    painter.fillRect(target, QColor::fromRgb(m_color | 0xFF000000u));
+    // The stage's own transform, alpha and effects count like any other object's.
+    if (visible())
+        drawTree(*this, painter, ownMatrix(*this) * toTarget, toTarget, alpha(), true, true);
+    painter.restore();
+}
+
+QImage Stage::renderToImage() const
+{
+    const Rect area = m_visibleRect.isEmpty() ? Rect(0, 0, m_stageWidth, m_stageHeight) : m_visibleRect;
+    return renderToImage(area, QSize(static_cast<int>(std::ceil(area.width())), static_cast<int>(std::ceil(area.height()))));
+}
+
+QImage Stage::renderToImage(const Rect& area, QSize size) const
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor::fromRgb(m_color | 0xFF000000u));
+    QPainter painter(&image);
+    render(painter, area, QRectF(0, 0, size.width(), size.height()));
+    return image;
+}
+
+} // namespace runtime
