@@ -109,6 +109,9 @@ public:
     // Draws this object and its subtree: transform, alpha, colour transform, filters, scroll
     // rectangle and mask applied. Invisible objects draw nothing.
     void render(QPainter& painter, const RenderState& state) const;
+    // Draws the subtree as a picture's draw() sees it: the object's own transform, alpha, colour
+    // transform, filters, scroll rectangle, mask and visibility are left out; its children's apply.
+    void renderAsSource(QPainter& painter, const RenderState& state) const;
 
     // Own content only, children excluded (local space). Overridden by drawing classes.
     virtual Rect contentBounds() const { return {}; }
