@@ -1,0 +1,255 @@
+#include "flumora/level/xml/XMLLevelProcessor.h"
+#include "flumora/display/Color.h"
+#include "flumora/utils/Numbers.h"
+#include <QLocale>
+#include <QLoggingCategory>
+#include <cmath>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcLevelXml, "flumora.level.xml")
+
+namespace flumora {
+
+namespace {
+
+QString childText(const QDomElement& parent, const QString& name)
+{
+    return parent.firstChildElement(name).text().trimmed();
+}
+
+// A decimal number; empty text reads as 0, as does non-numeric text (with a log line).
+double readNumber(const QString& raw, const char* what)
+{
+    const QString text = raw.trimmed();
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v)) {
+        qCWarning(lcLevelXml) << "level file:" << what << "is not a number:" << text << "- read as 0";
+        return 0;
+    }
+    return v;
+}
+
+unsigned readUnsigned(const QString& text, const char* what)
+{
+    return Numbers::toUint(readNumber(text, what));
+}
+
+int readSigned(const QString& text, const char* what)
+{
+    return Numbers::toInt(readNumber(text, what));
+}
+
+// Colour names are exact and upper case; anything else is no colour.
+const Color* readColor(const QString& text)
+{
+    return text.isEmpty() ? nullptr : Color::byName(text);
+}
+
+// "column,row"
+std::optional<QPointF> readCell(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() == 2) {
+        bool okX = false, okY = false;
+        const double x = parts[0].trimmed().toDouble(&okX);
+        const double y = parts[1].trimmed().toDouble(&okY);
+        if (okX && okY && std::isfinite(x) && std::isfinite(y))
+            return QPointF(x, y);
+    }
+    qCWarning(lcLevelXml) << "level file: cell" << text << "is not \"column,row\" - left out";
+    return std::nullopt;
+}
+
+// "column,row|column,row|..."; an empty attribute is an empty list.
+QList<QPointF> readCellList(const QString& text)
+{
+    QList<QPointF> cells;
+    for (const QString& part : text.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+        if (auto cell = readCell(part))
+            cells.append(*cell);
+    }
+    return cells;
+}
+
+QString colorName(const Color* color)
+{
+    return color ? color->name() : QString();
+}
+
+void appendTextElement(QDomDocument& document, QDomElement& parent, const QString& name, const QString& text)
+{
+    QDomElement child = document.createElement(name);
+    if (!text.isEmpty())
+        child.appendChild(document.createTextNode(text));
+    parent.appendChild(child);
+}
+
+} // namespace
+
+bool XMLLevelProcessor::parseXML(const QByteArray& text, QDomDocument& document, QString* error)
+{
+    QString message;
+    int line = 0, column = 0;
+    if (document.setContent(text, false, &message, &line, &column))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+    return false;
+}
+
+bool XMLLevelProcessor::parseXML(const QString& text, QDomDocument& document, QString* error)
+{
+    // A byte-order mark that survived decoding is not part of the document.
+    QString body = text;
+    if (body.startsWith(QChar(0xFEFF)))
+        body.remove(0, 1);
+    return parseXML(body.toUtf8(), document, error);
+}
+
+QList<LevelDef> XMLLevelProcessor::XMLToLevelCollection(const QDomDocument& document)
+{
+    QList<LevelDef> levels;
+    for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
+        for (QDomElement game = top.firstChildElement(QStringLiteral("game")); !game.isNull();
+             game = game.nextSiblingElement(QStringLiteral("game"))) {
+            for (QDomElement level = game.firstChildElement(QStringLiteral("level")); !level.isNull();
+                 level = level.nextSiblingElement(QStringLiteral("level")))
+                levels.append(XMLToLevelDef(level));
+        }
+    }
+    return levels;
+}
+
+LevelDef XMLLevelProcessor::XMLToLevelDef(const QDomElement& level)
+{
+    const QDomElement data = level.firstChildElement(QStringLiteral("levelData"));
+    const TileGridDef grid = XMLTileGridToDef(data.firstChildElement(QStringLiteral("tileGrid")));
+    const QList<TutorialMsgDef> tutorial = XMLtoTutorial(data.firstChildElement(QStringLiteral("tutorial")));
+    const QDomElement par = data.firstChildElement(QStringLiteral("par"));
+
+    return LevelDef(readUnsigned(level.attribute(QStringLiteral("index")), "index"),
+                    childText(level, QStringLiteral("title")), childText(level, QStringLiteral("description")),
+                    childText(data, QStringLiteral("backgroundId")),
+                    readUnsigned(childText(data, QStringLiteral("startDelay")), "startDelay"),
+                    // A level without a speed reads 0 here; the record's own default is for built records.
+                    readNumber(childText(data, QStringLiteral("liquidSpeed")), "liquidSpeed"),
+                    readColor(childText(data, QStringLiteral("liquidColor"))),
+                    readColor(childText(data, QStringLiteral("rotaterColor"))),
+                    readColor(childText(data, QStringLiteral("moverColor"))),
+                    readColor(childText(data, QStringLiteral("stationaryColor"))),
+                    readColor(childText(data, QStringLiteral("gateColor"))),
+                    readColor(childText(data, QStringLiteral("freezeColor"))),
+                    readColor(childText(data, QStringLiteral("magicColor"))), grid, tutorial,
+                    readSigned(par.attribute(QStringLiteral("time")), "par time"),
+                    readSigned(par.attribute(QStringLiteral("pipes")), "par pipes"),
+                    readSigned(par.attribute(QStringLiteral("moves")), "par moves"));
+}
+
+TileGridDef XMLLevelProcessor::XMLTileGridToDef(const QDomElement& tileGrid)
+{
+    TileGridDef grid(readUnsigned(tileGrid.attribute(QStringLiteral("rows")), "rows"),
+                     readUnsigned(tileGrid.attribute(QStringLiteral("cols")), "cols"));
+    for (QDomElement tile = tileGrid.firstChildElement(QStringLiteral("tile")); !tile.isNull();
+         tile = tile.nextSiblingElement(QStringLiteral("tile")))
+        grid.tileDefs.append(XMLTileToDef(tile));
+    return grid;
+}
+
+QList<TutorialMsgDef> XMLLevelProcessor::XMLtoTutorial(const QDomElement& tutorial)
+{
+    QList<TutorialMsgDef> messages;
+    // Once a message holds its highlights, every later message of the tutorial does too.
+    bool holding = false;
+    for (QDomElement message = tutorial.firstChildElement(QStringLiteral("message")); !message.isNull();
+         message = message.nextSiblingElement(QStringLiteral("message"))) {
+        const QList<QPointF> tiles = readCellList(message.attribute(QStringLiteral("tile")));
+        const QList<QPointF> swap = readCellList(message.attribute(QStringLiteral("waitForSwap")));
+        const QList<QPointF> drag = readCellList(message.attribute(QStringLiteral("waitForDrag")));
+        const QString selectText = message.attribute(QStringLiteral("waitForSelect"));
+        const std::optional<QPointF> select = selectText.isEmpty() ? std::nullopt : readCell(selectText);
+        if (message.attribute(QStringLiteral("holdHilight")) == QLatin1String("true"))
+            holding = true;
+        messages.append(TutorialMsgDef(message.text().trimmed(), tiles, swap, select, drag, holding));
+    }
+    return messages;
+}
+
+TileDef XMLLevelProcessor::XMLTileToDef(const QDomElement& tile)
+{
+    // Flags are empty elements: present means true, whatever they contain.
+    const auto flag = [&tile](const char* name) { return !tile.firstChildElement(QLatin1String(name)).isNull(); };
+    TileDef def(childText(tile, QStringLiteral("type")), childText(tile, QStringLiteral("shape")),
+                readUnsigned(childText(tile, QStringLiteral("direction")), "direction"), flag("canRotate"),
+                flag("isMoveable"), flag("isGate"), flag("isFreeze"), flag("isMagic"),
+                readColor(childText(tile, QStringLiteral("secondaryColor"))));
+    def.x = readUnsigned(tile.attribute(QStringLiteral("x")), "tile x");
+    def.y = readUnsigned(tile.attribute(QStringLiteral("y")), "tile y");
+    return def;
+}
+
+QDomElement XMLLevelProcessor::levelDefToXML(QDomDocument& document, const LevelDef& level)
+{
+    QDomElement element = document.createElement(QStringLiteral("level"));
+    element.setAttribute(QStringLiteral("tags"), QStringLiteral("test"));
+    element.setAttribute(QStringLiteral("owner"), OWNER);
+    appendTextElement(document, element, QStringLiteral("title"), level.title);
+    appendTextElement(document, element, QStringLiteral("description"), level.description);
+
+    QDomElement data = document.createElement(QStringLiteral("levelData"));
+    QDomElement par = document.createElement(QStringLiteral("par"));
+    par.setAttribute(QStringLiteral("moves"), QString::number(level.parMoves));
+    par.setAttribute(QStringLiteral("pipes"), QString::number(level.parPipes));
+    par.setAttribute(QStringLiteral("time"), QString::number(level.parTime));
+    data.appendChild(par);
+    appendTextElement(document, data, QStringLiteral("backgroundId"), level.backgroundId);
+    appendTextElement(document, data, QStringLiteral("startDelay"), QString::number(level.startDelay));
+    appendTextElement(document, data, QStringLiteral("liquidSpeed"),
+                      QString::number(level.liquidSpeed, 'g', QLocale::FloatingPointShortest));
+    appendTextElement(document, data, QStringLiteral("liquidColor"), colorName(level.liquidColor));
+    appendTextElement(document, data, QStringLiteral("stationaryColor"), colorName(level.stationaryColor));
+    appendTextElement(document, data, QStringLiteral("rotaterColor"), colorName(level.rotaterColor));
+    appendTextElement(document, data, QStringLiteral("moverColor"), colorName(level.moverColor));
+    appendTextElement(document, data, QStringLiteral("gateColor"), colorName(level.gateColor));
+    appendTextElement(document, data, QStringLiteral("freezeColor"), colorName(level.freezeColor));
+    appendTextElement(document, data, QStringLiteral("magicColor"), colorName(level.magicColor));
+    data.appendChild(tileGridDefToXML(document, level.tileGrid));
+    element.appendChild(data);
+    return element;
+}
+
+QDomElement XMLLevelProcessor::tileGridDefToXML(QDomDocument& document, const TileGridDef& grid)
+{
+    QDomElement element = document.createElement(QStringLiteral("tileGrid"));
+    element.setAttribute(QStringLiteral("rows"), QString::number(grid.rows));
+    element.setAttribute(QStringLiteral("cols"), QString::number(grid.cols));
+    for (const TileDef& tile : grid.tileDefs)
+        element.appendChild(tileDefToXML(document, tile));
+    return element;
+}
+
+QDomElement XMLLevelProcessor::tileDefToXML(QDomDocument& document, const TileDef& tile)
+{
+    QDomElement element = document.createElement(QStringLiteral("tile"));
+    element.setAttribute(QStringLiteral("x"), QString::number(tile.x));
+    element.setAttribute(QStringLiteral("y"), QString::number(tile.y));
+    appendTextElement(document, element, QStringLiteral("shape"), tile.shape);
+    appendTextElement(document, element, QStringLiteral("type"), tile.type);
+    appendTextElement(document, element, QStringLiteral("direction"), QString::number(tile.direction));
+    const std::pair<const char*, bool> flags[] = {{"canRotate", tile.canRotate},
+                                                  {"isMoveable", tile.isMoveable},
+                                                  {"isGate", tile.isGate},
+                                                  {"isFreeze", tile.isFreeze},
+                                                  {"isMagic", tile.isMagic}};
+    for (const auto& [name, set] : flags) {
+        if (set)
+            element.appendChild(document.createElement(QLatin1String(name)));
+    }
+    if (tile.secondaryColor)
+        appendTextElement(document, element, QStringLiteral("secondaryColor"), tile.secondaryColor->name());
+    return element;
+}
+
+} // namespace flumora

@@ -1,0 +1,39 @@
+#pragma once
+#include "flumora/level/LevelDef.h"
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+
+namespace flumora {
+
+// Reads level documents into LevelDef records, and writes records back as level elements.
+//
+// A document: an optional declaration (the text may start with a byte-order mark), one root of any
+// name, `game` elements under it and `level` elements under each game. The reader never fails on
+// missing elements or attributes: they read as zero, empty text or no colour. It keeps unknown
+// types and shapes, large directions, outside and duplicate cells as they stand (see LevelValidator).
+class XMLLevelProcessor {
+public:
+    // Parses level text. Returns false (and the parser's message in `error`) for malformed XML.
+    static bool parseXML(const QByteArray& text, QDomDocument& document, QString* error = nullptr);
+    static bool parseXML(const QString& text, QDomDocument& document, QString* error = nullptr);
+
+    // Every `level` of every `game` of the document's root, in document order.
+    static QList<LevelDef> XMLToLevelCollection(const QDomDocument& document);
+    static LevelDef XMLToLevelDef(const QDomElement& level);
+    // `tileGrid` may be a null element (absent): zero rows, zero columns, no tiles.
+    static TileGridDef XMLTileGridToDef(const QDomElement& tileGrid);
+    // `tutorial` may be a null element (absent): an empty list.
+    static QList<TutorialMsgDef> XMLtoTutorial(const QDomElement& tutorial);
+    static TileDef XMLTileToDef(const QDomElement& tile);
+
+    // The writer: no index attribute and no tutorial. Colours left unset are written as empty elements.
+    static QDomElement levelDefToXML(QDomDocument& document, const LevelDef& level);
+    static QDomElement tileGridDefToXML(QDomDocument& document, const TileGridDef& grid);
+    static QDomElement tileDefToXML(QDomDocument& document, const TileDef& tile);
+
+    // The `owner` attribute of written levels.
+    static inline const QString OWNER = QStringLiteral("flumora");
+};
+
+} // namespace flumora
