@@ -1,1 +1,21 @@
-# list(APPEND VOZEVOZERUVU_SOURCES ${CMAKE_CURRENT_LIST_DIR}/display/TextFactory.cpp)
+list(APPEND VOZEVOZERUVU_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/display/Asset.h
+  ${CMAKE_CURRENT_LIST_DIR}/display/TextFactory.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/BitmapLibraryManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/BitmapClip.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/SoundManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/EventLatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mvc/Subject.h
+  ${CMAKE_CURRENT_LIST_DIR}/mvc/Model.h
+  ${CMAKE_CURRENT_LIST_DIR}/mvc/Observer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/savestate/StateSaveable.h
+  ${CMAKE_CURRENT_LIST_DIR}/savestate/SaveStateManager.h
+  ${CMAKE_CURRENT_LIST_DIR}/savestate/SOSaveStateManagerImpl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/savestate/NWSaveStateManagerImpl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bridge/NWBridge.h
+  ${CMAKE_CURRENT_LIST_DIR}/bridge/HostBridgeTarget.h
+  ${CMAKE_CURRENT_LIST_DIR}/bridge/TouchHostBridge.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ads/AdMobAdType.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ads/AdMobAlignment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ads/AdMob.cpp
+)

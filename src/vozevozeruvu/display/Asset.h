@@ -19,6 +19,8 @@ struct Asset {
     QSize size;
     // Sprites: builds a fresh display object at each use.
     std::function<runtime::DisplayObjectPtr()> build;
+    // Music: true loops the track until it is stopped or replaced; false plays it once (a jingle).
+    bool loop = true;
 };
 
 } // namespace vozevozeruvu

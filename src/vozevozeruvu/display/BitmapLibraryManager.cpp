@@ -1,0 +1,96 @@
+#include "vozevozeruvu/display/BitmapLibraryManager.h"
+#include <QFile>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <unordered_map>
+
+Q_LOGGING_CATEGORY(lcBitmaps, "vozevozeruvu.bitmaps")
+
+namespace vozevozeruvu {
+
+namespace {
+std::unordered_map<const Asset*, runtime::BitmapDataPtr>& cache()
+{
+    static std::unordered_map<const Asset*, runtime::BitmapDataPtr> c;
+    return c;
+}
+
+QImage placeholder(const Asset& asset)
+{
+    const QSize size = asset.size.isValid() && !asset.size.isEmpty() ? asset.size.boundedTo(QSize(64, 64)) : QSize(32, 32);
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(255, 0, 255));
+    QPainter p(&img);
+    p.setPen(QPen(Qt::black, 2));
+    p.drawRect(QRect(QPoint(1, 1), size - QSize(2, 2)));
+    p.drawLine(QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1));
+    return img;
+}
+
+QImage renderSvg(const Asset& asset)
+{
+    QSvgRenderer renderer(asset.path);
+    if (!renderer.isValid())
+        return {};
+    QSize size = asset.size.isValid() && !asset.size.isEmpty() ? asset.size : renderer.defaultSize();
+    if (size.isEmpty())
+        return {};
+    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    return img;
+}
+} // namespace
+
+runtime::BitmapDataPtr BitmapLibraryManager::decode(const Asset& asset)
+{
+    QImage img;
+    QString problem;
+    if (asset.kind != Asset::Kind::Bitmap) {
+        problem = QStringLiteral("is not a picture");
+    } else if (!QFile::exists(asset.path)) {
+        problem = QStringLiteral("has no file at ") + asset.path;
+    } else {
+        img = asset.path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ? renderSvg(asset) : QImage(asset.path);
+        if (img.isNull())
+            problem = QStringLiteral("could not be decoded from ") + asset.path;
+    }
+    if (img.isNull()) {
+        qCWarning(lcBitmaps).noquote() << "picture" << asset.name << problem << "- a placeholder is shown";
+        img = placeholder(asset);
+    }
+    return std::make_shared<runtime::BitmapData>(img);
+}
+
+runtime::BitmapDataPtr BitmapLibraryManager::getBitmapData(const Asset& asset)
+{
+    auto& c = cache();
+    auto it = c.find(&asset);
+    if (it != c.end())
+        return it->second;
+    auto data = decode(asset);
+    c.emplace(&asset, data);
+    return data;
+}
+
+bool BitmapLibraryManager::isCached(const Asset& asset)
+{
+    return cache().count(&asset) != 0;
+}
+
+int BitmapLibraryManager::cachedCount()
+{
+    return static_cast<int>(cache().size());
+}
+
+void BitmapLibraryManager::clearCache()
+{
+    cache().clear();
+}
+
+} // namespace vozevozeruvu

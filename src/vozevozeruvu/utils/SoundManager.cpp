@@ -1,0 +1,328 @@
+#include "vozevozeruvu/utils/SoundManager.h"
+#include "runtime/Random.h"
+#include "runtime/Stage.h"
+#include "runtime/Timer.h"
+#include <QFile>
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+Q_LOGGING_CATEGORY(lcSound, "vozevozeruvu.sound")
+
+namespace vozevozeruvu {
+
+namespace {
+constexpr int kChannels = 32;
+
+int mixVolume(double v)
+{
+    return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME));
+}
+
+bool tryOpen()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+QByteArray readAsset(const Asset& asset)
+{
+    QFile file(asset.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+} // namespace
+
+SoundManager& SoundManager::getInstance()
+{
+    static SoundManager instance;
+    return instance;
+}
+
+SoundManager::SoundManager()
+{
+    openAudio();
+}
+
+SoundManager::~SoundManager()
+{
+    if (!m_mixerOpen)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [asset, chunk] : m_chunks)
+        if (chunk)
+            Mix_FreeChunk(chunk);
+    for (auto& [asset, loaded] : m_music)
+        if (loaded.music)
+            Mix_FreeMusic(loaded.music);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SoundManager::openAudio()
+{
+    SDL_SetMainReady();
+    Mix_Init(MIX_INIT_OGG);
+    if (tryOpen()) {
+        m_mixerOpen = true;
+        qCDebug(lcSound).noquote() << "audio on the" << driverName() << "driver";
+    } else {
+        const QString reason = QString::fromUtf8(SDL_GetError());
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        m_mixerOpen = tryOpen();
+        if (m_mixerOpen)
+            qCWarning(lcSound).noquote() << "no audio device (" + reason + "); running silent on the dummy driver";
+        else
+            qCWarning(lcSound).noquote() << "no audio device (" + reason + ") and no dummy driver; running silent";
+    }
+    if (m_mixerOpen) {
+        Mix_AllocateChannels(kChannels);
+        Mix_Volume(-1, mixVolume(m_soundVolume));
+        Mix_VolumeMusic(mixVolume(m_musicVolume));
+    }
+    m_channelScale.assign(kChannels, 1.0);
+}
+
+QString SoundManager::driverName() const
+{
+    if (!m_mixerOpen)
+        return {};
+    const char* name = SDL_GetCurrentAudioDriver();
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+void SoundManager::later(double seconds, std::function<void()> fn)
+{
+    if (!runtime::Stage::current() || seconds <= 0) {
+        fn();
+        return;
+    }
+    runtime::Timer::setTimeout(seconds * 1000.0, std::move(fn));
+}
+
+// --- effects --------------------------------------------------------------------------------
+
+Mix_Chunk* SoundManager::chunkFor(const Asset& sound)
+{
+    auto it = m_chunks.find(&sound);
+    if (it != m_chunks.end())
+        return it->second;
+    Mix_Chunk* chunk = nullptr;
+    const QByteArray bytes = readAsset(sound);
+    if (bytes.isEmpty()) {
+        qCWarning(lcSound).noquote() << "sound" << sound.name << "has no file at" << sound.path;
+    } else {
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), static_cast<int>(bytes.size())), 1);
+        if (!chunk)
+            qCWarning(lcSound).noquote() << "sound" << sound.name << "could not be decoded:" << SDL_GetError();
+    }
+    // A sound that failed stays failed: one warning, not one per play.
+    m_chunks.emplace(&sound, chunk);
+    return chunk;
+}
+
+void SoundManager::playSound(const Asset& sound, double volume)
+{
+    const double scale = std::clamp(volume, 0.0, 1.0);
+    if (m_mixerOpen) {
+        Mix_Chunk* chunk = chunkFor(sound);
+        if (!chunk)
+            return;
+        const int channel = Mix_PlayChannel(-1, chunk, 0);
+        if (channel < 0) {
+            qCDebug(lcSound).noquote() << "no free channel for" << sound.name;
+            return;
+        }
+        if (channel >= static_cast<int>(m_channelScale.size()))
+            m_channelScale.resize(channel + 1, 1.0);
+        m_channelScale[channel] = scale;
+        Mix_Volume(channel, mixVolume(m_soundVolume * scale));
+    }
+    ++m_soundsStarted;
+    m_lastSound = &sound;
+}
+
+void SoundManager::playSoundDelayed(const Asset& sound, double seconds)
+{
+    const Asset* s = &sound;
+    later(seconds, [this, s] { playSound(*s); });
+}
+
+void SoundManager::playRandomSound(const std::vector<const Asset*>& sounds, double volume)
+{
+    if (sounds.empty())
+        return;
+    const Asset* pick = sounds[static_cast<size_t>(runtime::Random::nextInt(static_cast<int>(sounds.size())))];
+    if (pick)
+        playSound(*pick, volume);
+}
+
+void SoundManager::playRandomSoundDelay(const std::vector<const Asset*>& sounds, double seconds)
+{
+    later(seconds, [this, sounds] { playRandomSound(sounds); });
+}
+
+void SoundManager::stopAllSounds()
+{
+    if (m_mixerOpen)
+        Mix_HaltChannel(-1);
+}
+
+int SoundManager::activeSoundCount() const
+{
+    return m_mixerOpen ? Mix_Playing(-1) : 0;
+}
+
+void SoundManager::setSoundVolume(double volume)
+{
+    m_soundVolume = std::clamp(volume, 0.0, 1.0);
+    if (!m_mixerOpen)
+        return;
+    for (size_t ch = 0; ch < m_channelScale.size(); ++ch)
+        Mix_Volume(static_cast<int>(ch), mixVolume(m_soundVolume * m_channelScale[ch]));
+}
+
+// --- music ----------------------------------------------------------------------------------
+
+Mix_Music* SoundManager::musicFor(const Asset& track)
+{
+    auto it = m_music.find(&track);
+    if (it != m_music.end())
+        return it->second.music;
+    LoadedMusic loaded;
+    loaded.bytes = readAsset(track);
+    if (loaded.bytes.isEmpty()) {
+        qCWarning(lcSound).noquote() << "music" << track.name << "has no file at" << track.path;
+    } else {
+        loaded.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(loaded.bytes.constData(), static_cast<int>(loaded.bytes.size())), 1);
+        if (!loaded.music)
+            qCWarning(lcSound).noquote() << "music" << track.name << "could not be decoded:" << SDL_GetError();
+    }
+    Mix_Music* music = loaded.music;
+    m_music.emplace(&track, std::move(loaded));
+    return music;
+}
+
+void SoundManager::killFade()
+{
+    if (m_fadeTween) {
+        m_fadeTween->kill(false);
+        m_fadeTween.reset();
+    }
+}
+
+void SoundManager::applyMusicVolume()
+{
+    if (m_mixerOpen)
+        Mix_VolumeMusic(mixVolume(m_musicVolume * m_fade));
+}
+
+void SoundManager::playMusic(const Asset& track, double fadeInSeconds)
+{
+    killFade();
+    if (m_mixerOpen)
+        Mix_HaltMusic();
+    m_currentMusic = nullptr;
+    m_musicOn = false;
+
+    const bool fadeIn = fadeInSeconds > 0 && runtime::Stage::current();
+    m_fade = fadeIn ? 0.0 : 1.0;
+    applyMusicVolume();
+    if (m_mixerOpen) {
+        Mix_Music* music = musicFor(track);
+        if (!music)
+            return;
+        if (Mix_PlayMusic(music, track.loop ? -1 : 1) != 0) {
+            qCWarning(lcSound).noquote() << "music" << track.name << "could not start:" << SDL_GetError();
+            return;
+        }
+    }
+    m_currentMusic = &track;
+    m_musicOn = true;
+    if (fadeIn) {
+        runtime::TweenVars vars;
+        vars.ease = runtime::Ease::linear();
+        vars.props.push_back({[this] { return m_fade; }, [this](double v) { m_fade = v; applyMusicVolume(); }, 1.0});
+        m_fadeTween = runtime::Tween::to(std::weak_ptr<void>(m_fadeOwner), fadeInSeconds, std::move(vars));
+    }
+}
+
+void SoundManager::playMusicDelayed(const Asset& track, double seconds)
+{
+    const Asset* t = &track;
+    later(seconds, [this, t] { playMusic(*t); });
+}
+
+void SoundManager::stopMusic()
+{
+    killFade();
+    if (m_mixerOpen)
+        Mix_HaltMusic();
+    m_currentMusic = nullptr;
+    m_musicOn = false;
+    m_fade = 1.0;
+    applyMusicVolume();
+}
+
+void SoundManager::fadeOutMusic(double seconds)
+{
+    if (!isMusicPlaying())
+        return;
+    if (seconds <= 0 || !runtime::Stage::current()) {
+        stopMusic();
+        return;
+    }
+    killFade();
+    runtime::TweenVars vars;
+    vars.ease = runtime::Ease::linear();
+    vars.props.push_back({[this] { return m_fade; }, [this](double v) { m_fade = v; applyMusicVolume(); }, 0.0});
+    vars.onComplete = [this] {
+        m_fadeTween.reset();
+        stopMusic();
+    };
+    m_fadeTween = runtime::Tween::to(std::weak_ptr<void>(m_fadeOwner), seconds, std::move(vars));
+}
+
+void SoundManager::setMusicVolume(double volume)
+{
+    m_musicVolume = std::clamp(volume, 0.0, 1.0);
+    applyMusicVolume();
+}
+
+bool SoundManager::isMusicPlaying() const
+{
+    if (!m_musicOn)
+        return false;
+    return !m_mixerOpen || Mix_PlayingMusic() != 0;
+}
+
+bool SoundManager::isFadingMusic() const
+{
+    return m_fadeTween && m_fadeTween->isActive();
+}
+
+double SoundManager::musicLevel() const
+{
+    return isMusicPlaying() ? m_musicVolume * m_fade : 0.0;
+}
+
+double SoundManager::mixerMusicVolume() const
+{
+    if (!m_mixerOpen)
+        return m_musicVolume * m_fade;
+    return static_cast<double>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+}
+
+} // namespace vozevozeruvu
