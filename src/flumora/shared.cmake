@@ -1,1 +1,6 @@
-# Sources of this area, listed (not globbed): list(APPEND FLUMORA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/...)
+# Shared types: screen geometry, edition ids, the UI event.
+list(APPEND FLUMORA_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/AppContext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/events/UIEvent.cpp
+)

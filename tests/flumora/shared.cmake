@@ -1,1 +1,4 @@
-# list(APPEND FLUMORA_TESTS ${CMAKE_CURRENT_LIST_DIR}/...Test.cpp)   scenario tests go to FLUMORA_SCENARIOS
+list(APPEND FLUMORA_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/AppContextTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/events/UIEventTest.cpp
+)

@@ -1,0 +1,9 @@
+#include "GameEnvironment.h"
+
+namespace flumora {
+
+const QString GameEnvironment::WEB = QStringLiteral("web");
+const QString GameEnvironment::LOCAL = QStringLiteral("local");
+const QString GameEnvironment::STANDALONE = QStringLiteral("standalone");
+
+} // namespace flumora

@@ -1,0 +1,47 @@
+#include "events/UIEvent.h"
+#include "runtime/EventDispatcher.h"
+#include <gtest/gtest.h>
+
+using namespace flumora;
+
+TEST(UIEvent, MadeWithOnlyItsTypeItHasNoActionNoParamsAndDoesNotBubble)
+{
+    UIEvent e(UIEvent::BUTTON_SELECT);
+    EXPECT_EQ(e.type(), QStringLiteral("buttonSelect"));
+    EXPECT_TRUE(e.action.isEmpty());
+    EXPECT_FALSE(e.params.has_value());
+    EXPECT_FALSE(e.bubbles());
+    EXPECT_FALSE(e.cancelable());
+    EXPECT_EQ(UIEvent::SWAP_COMPLETE, QStringLiteral("uiSwapComplete"));
+}
+
+TEST(UIEvent, ACopyKeepsTheActionAndFlagsButLosesTheParams)
+{
+    UIEvent e(UIEvent::BUTTON_SELECT, true, true);
+    e.action = QStringLiteral("levelSelect");
+    e.params = QVariantMap{{QStringLiteral("index"), 4}, {QStringLiteral("difficulty"), 2}};
+
+    auto copy = std::dynamic_pointer_cast<UIEvent>(e.clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->type(), QStringLiteral("buttonSelect"));
+    EXPECT_TRUE(copy->bubbles());
+    EXPECT_TRUE(copy->cancelable());
+    EXPECT_EQ(copy->action, QStringLiteral("levelSelect"));
+    EXPECT_FALSE(copy->params.has_value());
+    EXPECT_TRUE(e.params.has_value());
+}
+
+TEST(UIEvent, ListenersSeeTheEventsOwnFieldsAndItsTextFormNamesThem)
+{
+    auto sender = std::make_shared<runtime::EventDispatcher>();
+    QString heard;
+    sender->on<UIEvent>(UIEvent::BUTTON_SELECT, [&](UIEvent& ev) { heard = ev.action; });
+    UIEvent e(UIEvent::BUTTON_SELECT, false, false, QStringLiteral("continue"));
+    sender->dispatchEvent(e);
+    EXPECT_EQ(heard, QStringLiteral("continue"));
+
+    const QString text = e.toString();
+    for (const char* part : {"UIEvent", "type=\"buttonSelect\"", "bubbles=false", "cancelable=false", "eventPhase=",
+                             "action=\"continue\""})
+        EXPECT_TRUE(text.contains(QLatin1String(part))) << part << " in " << text.toStdString();
+}
