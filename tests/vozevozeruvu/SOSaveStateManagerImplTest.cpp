@@ -58,6 +58,7 @@ QVariantList numbers(int n)
 struct RoundTripCase {
     const char* what;
     QVariantMap form;
+    friend void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class StoreRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
@@ -146,6 +147,7 @@ TEST(Store, KeysAreIndependentClearRemovesOneAndOtherStoreNamesStartEmpty)
 struct DamagedCase {
     const char* what;
     QByteArray bytes;
+    friend void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class DamagedStore : public ::testing::TestWithParam<DamagedCase> {};

@@ -54,14 +54,15 @@ TEST(TouchHostBridge, WindowStateChangesReachTheTarget)
     runtime::StageWindow window(*stage, kScreen);
     RecordingTarget target;
     TouchHostBridge bridge(QStringLiteral("flumora"), &target, &window);
-    ASSERT_TRUE(window.onActivated && window.onMinimized && window.onRestored && window.onCloseRequest);
-
-    window.onActivated(false);
-    window.onActivated(true);
-    window.onMinimized(true);
-    window.onRestored();
+    QEvent deactivate(QEvent::WindowDeactivate), activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&window, &deactivate);
+    QCoreApplication::sendEvent(&window, &activate);
+    window.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    window.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
     EXPECT_EQ(target.activations, (std::vector<bool>{false, true}));
-    EXPECT_EQ(target.minimized, (std::vector<bool>{true}));
+    EXPECT_EQ(target.minimized, (std::vector<bool>{true, false}));
     EXPECT_EQ(target.restores, 1);
     EXPECT_FALSE(window.onEscape) << "the game catches Escape from the stage; the window must not report it again";
 
