@@ -1,4 +1,5 @@
 #include "flumora/awards/AwardDef.h"
+#include "flumora/display/AssetLibrary.h"
 #include <utility>
 
 namespace flumora {
@@ -31,7 +32,16 @@ QString AwardDef::getImageName() const
 
 const vozevozeruvu::Asset* AwardDef::getImageClass() const
 {
-    // Resolved through the asset catalogue once it is in place.
+    if (id == LIGHT_WATER)
+        return &AssetLibrary::LightTrophyBitmap;
+    if (id == CHAMP)
+        return &AssetLibrary::ChampTrophyBitmap;
+    if (id == MIRROR_MASTER)
+        return &AssetLibrary::MirrorTrophyBitmap;
+    if (id == ULTRAZON)
+        return &AssetLibrary::UltrazonTrophyBitmap;
+    if (id == MYSTERY)
+        return &AssetLibrary::MysteryTrophyBitmap;
     return nullptr;
 }
 

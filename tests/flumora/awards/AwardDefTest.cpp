@@ -1,5 +1,7 @@
 #include "flumora/DifficultyLevel.h"
 #include "flumora/awards/AwardDef.h"
+#include "flumora/display/AssetLibrary.h"
+#include "vozevozeruvu/display/Asset.h"
 #include <gtest/gtest.h>
 
 using namespace flumora;
@@ -35,6 +37,11 @@ TEST(AwardDef, PicturesAndNotifications)
     for (const Case& c : cases) {
         const AwardDef award(c.id);
         EXPECT_EQ(award.getImageName(), c.picture ? QString(c.picture) : QString()) << c.id.toStdString();
+        EXPECT_EQ(award.getImageClass(), c.picture ? AssetLibrary::byName(c.picture) : nullptr) << c.id.toStdString();
+        if (c.picture) {
+            ASSERT_NE(award.getImageClass(), nullptr);
+            EXPECT_EQ(award.getImageClass()->name, c.picture);
+        }
         EXPECT_EQ(award.getNotification().isNull(), c.notification == nullptr) << c.id.toStdString();
         if (c.notification) {
             EXPECT_EQ(award.getNotification(), c.notification);
