@@ -1,1 +1,2 @@
-# list(APPEND BENCH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp)   one program per file
+# One program per file.
+list(APPEND BENCH_SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_bench.cpp)

@@ -5,6 +5,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QPainter>
+#include <QPixmap>
+#include <QTextObjectInterface>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -28,9 +30,14 @@ public:
 protected:
     QVariant loadResource(int type, const QUrl& name) override
     {
-        if (name.scheme() != QLatin1String("qrc"))
+        QString path;
+        if (name.scheme() == QLatin1String("qrc"))
+            path = QLatin1Char(':') + name.path();
+        else if (name.scheme().isEmpty() && name.toString().startsWith(QLatin1String(":/")))
+            path = name.toString();
+        else
             return {};
-        QFile file(QLatin1Char(':') + name.path());
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return {};
         const QByteArray data = file.readAll();
@@ -41,6 +48,54 @@ protected:
             return {};
         }
         return data;
+    }
+};
+
+// Draws images only from the document's own resources. (Qt's stock handler falls back to reading
+// the file system itself, which would bypass the document's sealed loadResource.)
+class SealedImageHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) override
+    {
+        const QTextImageFormat f = format.toImageFormat();
+        const QImage img = imageOf(doc, f);
+        double w = f.width(), h = f.height();
+        if (img.isNull())
+            return QSizeF(std::max(0.0, w), std::max(0.0, h));
+        if (w <= 0 && h <= 0)
+            return img.size();
+        if (w <= 0)
+            w = img.width() * h / std::max(1, img.height());
+        if (h <= 0)
+            h = img.height() * w / std::max(1, img.width());
+        return QSizeF(w, h);
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int, const QTextFormat& format) override
+    {
+        const QImage img = imageOf(doc, format.toImageFormat());
+        if (!img.isNull())
+            painter->drawImage(rect, img);
+    }
+
+private:
+    static QImage imageOf(QTextDocument* doc, const QTextImageFormat& f)
+    {
+        const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(f.name()));
+        if (v.typeId() == QMetaType::QImage)
+            return v.value<QImage>();
+        if (v.typeId() == QMetaType::QPixmap)
+            return v.value<QPixmap>().toImage();
+        if (v.typeId() == QMetaType::QByteArray) {
+            QImage img;
+            img.loadFromData(v.toByteArray());
+            return img;
+        }
+        return {};
     }
 };
 
@@ -175,6 +230,7 @@ QColor rgbColor(std::uint32_t rgb) { return QColor::fromRgb(rgb | 0xFF000000u); 
 TextField::TextField() : m_doc(std::make_unique<SealedTextDocument>())
 {
     m_doc->setDocumentMargin(0);
+    m_doc->documentLayout()->registerHandler(QTextFormat::ImageObject, new SealedImageHandler(m_doc.get()));
     m_doc->setUndoRedoEnabled(false);
     m_doc->setDefaultStyleSheet(QStringLiteral("p { margin-top: 0px; margin-bottom: 0px; }"));
     relayout();
@@ -529,3 +585,5 @@ void TextField::renderContent(QPainter& painter, const RenderState&) const
 }
 
 } // namespace runtime
+
+#include "TextField.moc"

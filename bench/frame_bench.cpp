@@ -1,0 +1,131 @@
+// One display frame of a busy play screen: the frame's update (stage.runFrame) and drawing the
+// whole stage into a 1024 × 600 picture.
+#include "runtime/Bitmap.h"
+#include "runtime/BitmapData.h"
+#include "runtime/Event.h"
+#include "runtime/Filters.h"
+#include "runtime/Shape.h"
+#include "runtime/Sprite.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRadialGradient>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using namespace runtime;
+
+namespace {
+
+// A 128 × 128 tile layer: a soft disc or a band, partly transparent.
+BitmapDataPtr layerPicture(int kind)
+{
+    auto bd = std::make_shared<BitmapData>(128, 128, true, 0);
+    QPainter p(&bd->image());
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (kind) {
+    case 0: { // the cell's background
+        QRadialGradient g(64, 64, 90);
+        g.setColorAt(0, QColor(70, 90, 140));
+        g.setColorAt(1, QColor(20, 30, 60));
+        p.fillRect(0, 0, 128, 128, g);
+        break;
+    }
+    case 1: // the glass
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(220, 220, 0, 180));
+        p.drawRoundedRect(QRectF(0, 40, 128, 48), 12, 12);
+        break;
+    default: // the liquid
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(60, 240, 20, 220));
+        p.drawRect(QRectF(0, 52, 80, 24));
+        break;
+    }
+    return bd;
+}
+
+struct Scene {
+    Stage stage{1024, 600};
+    std::vector<std::shared_ptr<Sprite>> sprites;
+
+    Scene()
+    {
+        stage.setColor(0x101830);
+        const BitmapDataPtr layers[3] = {layerPicture(0), layerPicture(1), layerPicture(2)};
+        const double cell = 70, scale = cell / 128.0;
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 7; ++col) {
+                auto tile = std::make_shared<Sprite>();
+                tile->setPosition(260 + col * cell + cell / 2, 40 + row * cell + cell / 2);
+                tile->setRotation(90 * ((row + col) % 4));
+                for (const auto& layer : layers) {
+                    auto bmp = std::make_shared<Bitmap>(layer, true, true);
+                    bmp->setScale(scale);
+                    bmp->setPosition(-cell / 2, -cell / 2);
+                    tile->addChild(bmp);
+                }
+                stage.addChild(tile);
+            }
+        for (int i = 0; i < 60; ++i) {
+            auto s = std::make_shared<Sprite>();
+            s->graphics().beginFill(0xFFD040 + i * 0x010203, 0.8);
+            s->graphics().drawCircle(0, 0, 4 + i % 5);
+            s->graphics().endFill();
+            s->setPosition(20 + (i * 97) % 980, 20 + (i * 53) % 560);
+            stage.addChild(s);
+            sprites.push_back(s);
+        }
+        // Moving sparks: the frame's own work.
+        stage.addEventListener(Event::ENTER_FRAME, [this](Event&) {
+            for (size_t i = 0; i < sprites.size(); ++i) {
+                auto& s = sprites[i];
+                s->setX(std::fmod(s->x() + 1.5 + i % 3, 1000.0));
+                s->setRotation(s->rotation() + 3);
+            }
+        });
+        for (int i = 0; i < 10; ++i) {
+            auto tf = std::make_shared<TextField>();
+            tf->setAutoSize(TextField::AutoSize::Left);
+            tf->setHtmlText(QStringLiteral("<p align='left'><font face='Liberation Sans' size='20' color='#FFFFFF'><b>Score</b> %1</font></p>")
+                                .arg(12345 * (i + 1)));
+            tf->setPosition(20 + (i % 2) * 120, 60 + i * 40);
+            stage.addChild(tf);
+        }
+        auto glowing = std::make_shared<Sprite>();
+        glowing->graphics().beginFill(0xFFFFFF);
+        glowing->graphics().drawRoundRect(0, 0, 120, 40, 12);
+        glowing->graphics().endFill();
+        glowing->setPosition(860, 500);
+        glowing->setFilters({std::make_shared<GlowFilter>(0x050D2B, 1, 8, 8, 16, 1)});
+        stage.addChild(glowing);
+    }
+};
+
+void BM_PlayScreenFrame(benchmark::State& state)
+{
+    Scene scene;
+    for (auto _ : state) {
+        scene.stage.runFrame();
+        QImage frame = scene.stage.renderToImage(Rect(0, 0, 1024, 600), QSize(1024, 600));
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.SetLabel("runFrame + renderToImage 1024x600");
+}
+BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
