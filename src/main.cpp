@@ -1,10 +1,66 @@
 // Entry point: the application, the stage window and, once the game is loaded, the preloader.
+#include "runtime/Stage.h"
+#include "runtime/StageWindow.h"
 #include <QApplication>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+bool startingUp = true;
+QtMessageHandler previousHandler = nullptr;
+
+// Without a usable display Qt gives up with a fatal message and aborts; say plainly what is
+// wrong and leave with an ordinary failure instead.
+void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg && startingUp) {
+        std::fprintf(stderr, "flumora: cannot open a window: no usable display (%s)\n", qPrintable(message));
+        std::fprintf(stderr, "flumora: run it in a desktop session, or set DISPLAY / WAYLAND_DISPLAY.\n");
+        std::_Exit(2);
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+bool displayLooksAvailable()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true; // the platform was chosen on purpose (offscreen, vnc ...)
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    if (!displayLooksAvailable()) {
+        std::fprintf(stderr, "flumora: cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset).\n");
+        std::fprintf(stderr, "flumora: run it in a desktop session, or set QT_QPA_PLATFORM to choose a platform.\n");
+        return 2;
+    }
+    previousHandler = qInstallMessageHandler(startupMessageHandler);
     QApplication app(argc, argv);
-    return 0;
+    startingUp = false;
+    QApplication::setApplicationName(QStringLiteral("Flumora"));
+
+    // The design stage is 800 × 600; the screen shows x −115 to 909 of it.
+    const runtime::Rect screenRect(-115, 0, 1024, 600);
+    auto stage = std::make_shared<runtime::Stage>(800, 600);
+    stage->setVisibleRect(screenRect);
+    stage->setFrameRate(30);
+
+    runtime::StageWindow window(*stage, screenRect);
+    window.setWindowTitle(QStringLiteral("Flumora"));
+
+    // The game's preloader is created here, on the stage, once it exists.
+
+    window.show();
+    window.startFrameLoop();
+    const int status = app.exec();
+    window.stopFrameLoop();
+    return status;
 }

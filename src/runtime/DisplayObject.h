@@ -54,9 +54,10 @@ public:
     double height() const;
     virtual void setWidth(double w);
     virtual void setHeight(double h);
-    // local → parent
+    // local → parent: scale, then rotationY (in perspective), then rotation, then position. The
+    // scroll rectangle's shift is not in it (render and hit tests add it).
     Matrix localMatrix() const;
-    // local → stage (global)
+    // local → stage (global), every scroll rectangle's shift on the way included
     Matrix concatenatedMatrix() const;
 
     // --- appearance ------------------------------------------------------------------------
@@ -128,6 +129,21 @@ protected:
     virtual Rect localBounds() const { return contentBounds(); }
     void onListenerAdded(const QString& type) override;
     void onListenersRemoved() override;
+
+    // Own content coordinates → the parent's content coordinates: localMatrix() after the scroll
+    // rectangle's shift.
+    static Matrix contentToParent(const DisplayObject& obj);
+    // Bounds of the subtree, own content coordinates mapped by `toSpace`.
+    static Rect subtreeBounds(const DisplayObject& obj, const Matrix& toSpace);
+    // Whether a point of the object's content space lies on drawn content of the subtree (scroll
+    // rectangles clip). With respectVisibility, invisible descendants are skipped.
+    static bool subtreeHit(const DisplayObject& obj, const Point& local, bool respectVisibility);
+
+private:
+    // Objects with "enterFrame" listeners hear it every frame, on the display list or not.
+    void trackEnterFrame(bool on);
+    static void broadcastEnterFrame();
+    std::uint64_t m_enterFrameSerial = 0;
 
 private:
     double m_x = 0, m_y = 0, m_scaleX = 1, m_scaleY = 1, m_rotation = 0, m_rotationY = 0;

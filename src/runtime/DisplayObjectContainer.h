@@ -35,6 +35,8 @@ public:
 protected:
     Rect localBounds() const override;
     void setParent(DisplayObjectContainer* p) override;
+    // Lets go of every child without events (for tearing a whole tree down).
+    void detachAllChildren();
 
 private:
     std::vector<DisplayObjectPtr> m_children;

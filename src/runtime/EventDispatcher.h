@@ -49,6 +49,9 @@ public:
     virtual bool dispatchEvent(Event& event);
     bool dispatchEvent(const std::shared_ptr<Event>& event) { return dispatchEvent(*event); }
 
+    // How many dispatches are under way right now (nested ones included).
+    static int activeDispatches() { return s_activeDispatches; }
+
 protected:
     // Runs this object's listeners for the event's current phase (capture listeners when capturing,
     // the others at target and when bubbling). Sets currentTarget.
@@ -67,7 +70,9 @@ private:
         std::uint64_t order;
         bool removed = false;
     };
+    // Kept in calling order: higher priority first, then order of adding.
     std::vector<std::shared_ptr<Entry>> m_listeners;
+    static inline int s_activeDispatches = 0;
     virtual void onListenerAdded(const QString& type) {}
     virtual void onListenersRemoved() {}
 };

@@ -20,7 +20,17 @@ class KeyboardEvent;
 //   5. objects dropped from the tree during the frame are released.
 // Rendering is separate (render / renderToImage) and never changes state.
 //
-// Only one stage exists at a time; the timers and tweens run on the current one.
+// Only one stage exists at a time; the timers and tweens run on the current one. Destroying the
+// stage ends every timer, delay and tween without completing them.
+//
+// "enterFrame" goes, in order of the first listener added, to every display object that has a
+// listener for it, on the display list or not; it does not bubble and has no capture phase.
+// Pointer events go to the top-most object whose own content is hit (the stage when nothing is):
+// an object with mouseEnabled false lets the pointer through to what lies below, a container
+// with mouseChildren false takes the hits of its children itself, and a sprite with a hitArea is
+// hit where its hit area is. Capture listeners on the stage also hear events that target the
+// stage itself, so a capture listener on the stage hears every press and release. Objects that
+// the runtime tracks (hover, press, focus) must be owned by shared_ptr.
 class Stage : public DisplayObjectContainer {
 public:
     Stage(double stageWidth = 800, double stageHeight = 600);
@@ -93,7 +103,14 @@ public:
     void unregisterClip(class MovieClip* clip);
 
 private:
+    friend class EventDispatcher;
     struct Impl;
+    void updateHover(DisplayObject* target);
+    void sendMouse(DisplayObject* target, const QString& type, DisplayObject* related, bool bubbles = true);
+    void releaseDeferred();
+    // The pointer's target inside `obj` at a point of its content space, or null.
+    static DisplayObject* pick(const DisplayObject& obj, const Point& local);
+    static inline Stage* s_current = nullptr;
     std::unique_ptr<Impl> d;
     double m_stageWidth, m_stageHeight;
     Rect m_visibleRect;

@@ -7,7 +7,8 @@ namespace runtime {
 
 // A repeating timer on the runtime clock. Sends "timer" every `delay` ms and "timerComplete" after
 // `repeatCount` ticks (0 = forever). Make it with std::make_shared; a running timer keeps itself
-// alive until it stops.
+// alive until it stops. Ticks keep their cadence (each is due `delay` after the one before, not
+// after the frame that ran it); delays under 1 ms count as 1 ms.
 class Timer : public EventDispatcher {
 public:
     explicit Timer(double delayMs, int repeatCount = 0);
@@ -28,12 +29,19 @@ public:
 
 private:
     friend class Stage;
-    void fire();
+    // Fires what is due at `now` in order of due time, then order of creation (step 2 of a frame).
+    static void runDue(double now);
+    // Drops every pending timer and delay (the stage going away).
+    static void resetAll();
+    void schedule(double due);
+    void unschedule();
+    void fire(double due);
     double m_delay;
     int m_repeatCount;
     int m_currentCount = 0;
     bool m_running = false;
     std::uint64_t m_scheduleId = 0;
+    std::uint64_t m_order = 0;
 };
 using TimerPtr = std::shared_ptr<Timer>;
 

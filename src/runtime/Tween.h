@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace runtime {
@@ -59,9 +60,20 @@ using TweenHandle = std::shared_ptr<TweenInstance>;
 // The tweening engine on the runtime clock (durations and delays in seconds).
 // A new tween never kills another: tweens of the same property on the same target all run, the
 // one made last writes last. Targets are held weakly: a tween of an object that is gone ends.
+// A `to` tween reads its start values when its delay is over. One of no duration and no delay
+// jumps to its end (completion included) at once; a delayed call of no delay fires in the next
+// frame. The filter properties work on a filter of that class in the target's live filters (a
+// copy of it, so a filter shared with other objects is left alone), adding one if there is none.
+// kill/isTweening take the target's address as a DisplayObject* or as its own class's pointer.
 class Tween {
 public:
     static TweenHandle to(const DisplayObjectPtr& target, double seconds, TweenVars vars);
+    // Any display class's pointer (without it a SpritePtr would fit both overloads of `to`).
+    template <class T, class = std::enable_if_t<std::is_base_of_v<DisplayObject, T>>>
+    static TweenHandle to(const std::shared_ptr<T>& target, double seconds, TweenVars vars)
+    {
+        return to(DisplayObjectPtr(target), seconds, std::move(vars));
+    }
     // Start values applied at once (when made) and held while the delay runs; ends at the values
     // the target had before.
     static TweenHandle from(const DisplayObjectPtr& target, double seconds, TweenVars vars);
@@ -78,8 +90,17 @@ public:
     // Pauses what runs at this moment; resumeAll resumes exactly those.
     static void pauseAll();
     static void resumeAll();
+    // A tween runs from the end of its delay until it finishes, unless paused.
     static bool isTweening(const void* target);
+    // Tweens and delayed calls not yet finished or killed (paused ones included).
     static int activeCount();
+
+private:
+    friend class Stage;
+    // Step 3 of a frame: every tween and delayed call moves to the clock's time.
+    static void update(double nowMs);
+    // Ends everything without completion (the stage going away).
+    static void resetAll();
 };
 
 class TweenInstance {

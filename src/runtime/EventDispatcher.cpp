@@ -1,0 +1,142 @@
+#include "runtime/EventDispatcher.h"
+#include "runtime/Stage.h"
+#include <algorithm>
+
+namespace runtime {
+
+namespace {
+ListenerId g_nextListenerId = 1;
+std::uint64_t g_nextOrder = 1;
+} // namespace
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher()
+{
+    // A dispatch still running on this object holds the entries; marking them keeps it from
+    // calling listeners of an object that is gone.
+    for (auto& e : m_listeners)
+        e->removed = true;
+}
+
+ListenerId EventDispatcher::addEventListener(const QString& type, Listener listener, bool useCapture, int priority)
+{
+    if (!listener)
+        return 0;
+    auto entry = std::make_shared<Entry>();
+    entry->id = g_nextListenerId++;
+    entry->type = type;
+    entry->fn = std::move(listener);
+    entry->capture = useCapture;
+    entry->priority = priority;
+    entry->order = g_nextOrder++;
+    auto pos = std::find_if(m_listeners.begin(), m_listeners.end(),
+                            [priority](const std::shared_ptr<Entry>& e) { return e->priority < priority; });
+    const ListenerId id = entry->id;
+    m_listeners.insert(pos, std::move(entry));
+    onListenerAdded(type);
+    return id;
+}
+
+void EventDispatcher::removeEventListener(ListenerId id)
+{
+    auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [id](const std::shared_ptr<Entry>& e) { return e->id == id; });
+    if (it == m_listeners.end())
+        return;
+    (*it)->removed = true;
+    m_listeners.erase(it);
+    onListenersRemoved();
+}
+
+void EventDispatcher::removeEventListeners(const QString& type)
+{
+    bool any = false;
+    std::erase_if(m_listeners, [&](const std::shared_ptr<Entry>& e) {
+        if (e->type != type)
+            return false;
+        e->removed = true;
+        any = true;
+        return true;
+    });
+    if (any)
+        onListenersRemoved();
+}
+
+void EventDispatcher::removeAllEventListeners()
+{
+    if (m_listeners.empty())
+        return;
+    for (auto& e : m_listeners)
+        e->removed = true;
+    m_listeners.clear();
+    onListenersRemoved();
+}
+
+bool EventDispatcher::hasEventListener(const QString& type) const
+{
+    return std::any_of(m_listeners.begin(), m_listeners.end(), [&](const std::shared_ptr<Entry>& e) { return e->type == type; });
+}
+
+bool EventDispatcher::hasEventListener(const QString& type, bool useCapture) const
+{
+    return std::any_of(m_listeners.begin(), m_listeners.end(),
+                       [&](const std::shared_ptr<Entry>& e) { return e->type == type && e->capture == useCapture; });
+}
+
+bool EventDispatcher::dispatchEvent(Event& event)
+{
+    if (event.m_dispatching || event.m_target) {
+        auto copy = event.clone();
+        return dispatchEvent(*copy);
+    }
+    auto keepAlive = weak_from_this().lock();
+    prepareDispatch(event, this);
+    setPhase(event, Event::Phase::AtTarget);
+    invokeListeners(event, false);
+    finishDispatch(event);
+    return !event.isDefaultPrevented();
+}
+
+void EventDispatcher::invokeListeners(Event& event, bool capturePhase)
+{
+    event.m_currentTarget = this;
+    if (m_listeners.empty())
+        return;
+    // A snapshot: listeners added now first hear the next event; removed ones are skipped by
+    // their flag. Nothing of `this` is touched after a listener ran, so one may destroy it.
+    std::vector<std::shared_ptr<Entry>> calls;
+    for (const auto& e : m_listeners)
+        if (e->capture == capturePhase && e->type == event.m_type)
+            calls.push_back(e);
+    for (const auto& e : calls) {
+        if (e->removed)
+            continue;
+        event.m_currentTarget = this;
+        e->fn(event);
+        if (event.m_stoppedImmediate)
+            break;
+    }
+}
+
+void EventDispatcher::prepareDispatch(Event& event, EventDispatcher* target)
+{
+    event.m_target = target;
+    event.m_currentTarget = nullptr;
+    event.m_dispatching = true;
+    event.m_stopped = event.m_stoppedImmediate = false;
+    ++s_activeDispatches;
+}
+
+void EventDispatcher::finishDispatch(Event& event)
+{
+    event.m_phase = Event::Phase::None;
+    event.m_currentTarget = nullptr;
+    event.m_dispatching = false;
+    // The outermost dispatch is over: what the tree dropped meanwhile may go (the dispatching
+    // object itself is still held by its caller's path until it returns).
+    if (--s_activeDispatches == 0)
+        if (Stage* s = Stage::current())
+            s->releaseDeferred();
+}
+
+} // namespace runtime

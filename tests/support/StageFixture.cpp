@@ -1,0 +1,55 @@
+#include "support/StageFixture.h"
+#include "runtime/Random.h"
+#include "support/PointerInput.h"
+#include "support/Screenshot.h"
+
+namespace testsupport {
+
+void StageFixture::SetUp()
+{
+    runtime::Random::seed(12345);
+    m_stage = std::make_shared<runtime::Stage>(800, 600);
+}
+
+void StageFixture::TearDown()
+{
+    m_stage.reset();
+}
+
+void StageFixture::frames(int n)
+{
+    for (int i = 0; i < n; ++i)
+        m_stage->runFrame();
+}
+
+void StageFixture::move(double x, double y)
+{
+    PointerInput::move(*m_stage, x, y);
+}
+
+void StageFixture::press(double x, double y)
+{
+    PointerInput::press(*m_stage, x, y);
+}
+
+void StageFixture::release(double x, double y)
+{
+    PointerInput::release(*m_stage, x, y);
+}
+
+void StageFixture::click(double x, double y)
+{
+    PointerInput::click(*m_stage, x, y);
+}
+
+void StageFixture::drag(double fromX, double fromY, double toX, double toY)
+{
+    PointerInput::drag(*m_stage, fromX, fromY, toX, toY);
+}
+
+QString StageFixture::screenshot(const QString& name) const
+{
+    return Screenshot::save(*m_stage, name);
+}
+
+} // namespace testsupport
