@@ -1,1 +1,71 @@
-# Sources of this area, listed (not globbed): list(APPEND FLUMORA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/...)
+# The game's asset catalogue and its embedded pictures (SVG, written by tools/art/make_pictures.py).
+list(APPEND FLUMORA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/display/AssetLibrary.cpp)
+list(APPEND FLUMORA_RESOURCE_FILES
+  ${CMAKE_SOURCE_DIR}/assets/pictures/awards/champ.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/awards/light.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/awards/mirror.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/awards/mystery.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/awards/ultrazon.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/backdrops/day_sky.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/backdrops/night_sky.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/backdrops/snowy_sky.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/backdrops/space_sky.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/buttons/modal_button.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/buttons/wide_button.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/cursors/arrow.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/cursors/move.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/cursors/rotate.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/cursors/stop.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/cursors/wait.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/hud/fast_forward.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/hud/mute.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/hud/pause.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/hud/skip_tutorial.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/hud/unmute.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/lettering/green_title.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/lettering/score_100.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/lettering/splash.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/lettering/well_done.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/links/bubble.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/links/feed.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/links/people.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/cement_blocker.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/drain_base.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/drain_ring.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/draining_portal_sheet.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/draining_sheet.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/flow_timer.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/glow_green.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/glow_white.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/goal_sign.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/portal.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/spigot_valve.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pieces/start_sign.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/cross_clear.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/cross_frost.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/cross_full.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/elbow_clear.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/elbow_frost.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/elbow_full.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/paths_sheet.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/spigot_clear.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/spigot_full.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/straight_clear.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/straight_frost.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/pipes/straight_full.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/scenery/night_hills.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/scenery/snow_hills.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/title/house_ad.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/title/loading.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/title/title_sprite.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/trophies/bronze.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/trophies/gold.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/trophies/lock.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/trophies/no_trophy.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/trophies/platinum.svg
+  ${CMAKE_SOURCE_DIR}/assets/pictures/trophies/silver.svg
+)
+# Sounds and music, listed beside them.
+if(EXISTS ${CMAKE_SOURCE_DIR}/assets/audio.cmake)
+  include(${CMAKE_SOURCE_DIR}/assets/audio.cmake)
+endif()

@@ -1,1 +1,2 @@
-# list(APPEND FLUMORA_TESTS ${CMAKE_CURRENT_LIST_DIR}/...Test.cpp)   scenario tests go to FLUMORA_SCENARIOS
+# The asset catalogue: names, sizes and layouts of the embedded pictures, the sprite drawings.
+list(APPEND FLUMORA_TESTS ${CMAKE_CURRENT_LIST_DIR}/display/AssetLibraryTest.cpp)

@@ -9,7 +9,7 @@ namespace vozevozeruvu {
 // One embedded asset: what the game passes where the original passed an asset class. Assets are
 // long-lived constants of the game's catalogue (AssetLibrary); their identity is their address.
 struct Asset {
-    enum class Kind { Bitmap, Sound, Music, Sprite };
+    enum class Kind { Bitmap, Sound, Music, Sprite, Text }; // Text: UTF-8 data such as the level files
 
     QString name;  // the catalogue name, e.g. "PipeElbowBitmap"
     Kind kind = Kind::Bitmap;
