@@ -104,9 +104,12 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase)
         return;
     // A snapshot: listeners added now first hear the next event; removed ones are skipped by
     // their flag. Nothing of `this` is touched after a listener ran, so one may destroy it.
+    auto matches = [&](const std::shared_ptr<Entry>& e) { return e->capture == capturePhase && e->type == event.m_type; };
+    if (std::none_of(m_listeners.begin(), m_listeners.end(), matches))
+        return;
     std::vector<std::shared_ptr<Entry>> calls;
     for (const auto& e : m_listeners)
-        if (e->capture == capturePhase && e->type == event.m_type)
+        if (matches(e))
             calls.push_back(e);
     for (const auto& e : calls) {
         if (e->removed)

@@ -5,4 +5,5 @@ list(APPEND RUNTIME_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/FrameOrderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TweenTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DisplayTransformTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StageWindowTest.cpp
 )
