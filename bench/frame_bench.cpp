@@ -51,8 +51,10 @@ BitmapDataPtr layerPicture(int kind)
 struct Scene {
     Stage stage{1024, 600};
     std::vector<std::shared_ptr<Sprite>> sprites;
+    std::vector<std::shared_ptr<Sprite>> tiles;
+    bool turningTiles;
 
-    Scene()
+    explicit Scene(bool turning) : turningTiles(turning)
     {
         stage.setColor(0x101830);
         const BitmapDataPtr layers[3] = {layerPicture(0), layerPicture(1), layerPicture(2)};
@@ -69,6 +71,7 @@ struct Scene {
                     tile->addChild(bmp);
                 }
                 stage.addChild(tile);
+                tiles.push_back(tile);
             }
         for (int i = 0; i < 60; ++i) {
             auto s = std::make_shared<Sprite>();
@@ -79,8 +82,11 @@ struct Scene {
             stage.addChild(s);
             sprites.push_back(s);
         }
-        // Moving sparks: the frame's own work.
+        // Moving sparks (and, when asked, turning tiles): the frame's own work.
         stage.addEventListener(Event::ENTER_FRAME, [this](Event&) {
+            if (turningTiles)
+                for (auto& t : tiles)
+                    t->setRotation(t->rotation() + 1);
             for (size_t i = 0; i < sprites.size(); ++i) {
                 auto& s = sprites[i];
                 s->setX(std::fmod(s->x() + 1.5 + i % 3, 1000.0));
@@ -105,17 +111,19 @@ struct Scene {
     }
 };
 
+// Argument 0: a still board (the usual case: still pictures are blitted from resampled copies);
+// 1: every tile turns every frame (each picture resampled every frame).
 void BM_PlayScreenFrame(benchmark::State& state)
 {
-    Scene scene;
+    Scene scene(state.range(0) != 0);
     for (auto _ : state) {
         scene.stage.runFrame();
         QImage frame = scene.stage.renderToImage(Rect(0, 0, 1024, 600), QSize(1024, 600));
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.SetLabel("runFrame + renderToImage 1024x600");
+    state.SetLabel(state.range(0) ? "turning tiles" : "still board");
 }
-BENCHMARK(BM_PlayScreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayScreenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -31,9 +31,27 @@ void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
         return;
     }
     const bool smooth = m_smoothing && state.smoothing;
+    const QImage& image = m_data->image();
+    // Still (same picture, same scale and turn, same sub-pixel place as last time): blit a copy
+    // resampled once. Moving or animated pictures are resampled directly.
+    const bool still = t.type() <= QTransform::TxShear && image.cacheKey() == m_lastImageKey &&
+                       t.m11() == m_lastTransform.m11() && t.m12() == m_lastTransform.m12() &&
+                       t.m21() == m_lastTransform.m21() && t.m22() == m_lastTransform.m22() &&
+                       t.dx() - std::floor(t.dx()) == m_lastTransform.dx() - std::floor(m_lastTransform.dx()) &&
+                       t.dy() - std::floor(t.dy()) == m_lastTransform.dy() - std::floor(m_lastTransform.dy());
+    m_lastTransform = t;
+    m_lastImageKey = image.cacheKey();
+    if (still && static_cast<qint64>(image.width()) * image.height() <= 4096 * 4096) {
+        QPoint origin;
+        const QImage& copy = m_data->transformedCopy(t, smooth, painter.testRenderHint(QPainter::Antialiasing), origin);
+        painter.setWorldTransform(QTransform());
+        painter.drawImage(origin, copy);
+        painter.setWorldTransform(t);
+        return;
+    }
     if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    painter.drawImage(QPointF(0, 0), m_data->image());
+    painter.drawImage(QPointF(0, 0), image);
 }
 
 } // namespace runtime

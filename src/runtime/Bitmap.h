@@ -19,6 +19,10 @@ public:
     void renderContent(QPainter& painter, const RenderState& state) const override;
 
 private:
+    // What the last draw looked like: a picture drawn twice the same way is drawn from a
+    // resampled copy after that.
+    mutable QTransform m_lastTransform;
+    mutable qint64 m_lastImageKey = 0;
     BitmapDataPtr m_data;
     bool m_pixelSnapping;
     bool m_smoothing;

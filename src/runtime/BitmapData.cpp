@@ -2,6 +2,7 @@
 #include "runtime/DisplayObject.h"
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace runtime {
 
@@ -220,6 +221,52 @@ void BitmapData::dispose()
 {
     m_disposed = true;
     m_image = QImage();
+    m_copies.clear();
+}
+
+const QImage& BitmapData::transformedCopy(const QTransform& t, bool smooth, bool antialias, QPoint& origin) const
+{
+    constexpr size_t kMaxCopies = 8;
+    const double wx = std::floor(t.dx()), wy = std::floor(t.dy());
+    const double fx = t.dx() - wx, fy = t.dy() - wy;
+    const qint64 key = m_image.cacheKey();
+    auto same = [](double a, double b) { return std::abs(a - b) < 1e-9; };
+    ++m_copyClock;
+    for (auto& c : m_copies) {
+        if (c.imageKey == key && c.smooth == smooth && c.antialias == antialias && same(c.m11, t.m11()) &&
+            same(c.m12, t.m12()) && same(c.m21, t.m21()) && same(c.m22, t.m22()) && same(c.fx, fx) && same(c.fy, fy)) {
+            c.lastUse = m_copyClock;
+            origin = QPoint(static_cast<int>(wx), static_cast<int>(wy)) + c.offset;
+            return c.image;
+        }
+    }
+    // Drop copies of older contents, then the least recently used one if still full.
+    std::erase_if(m_copies, [key](const TransformedCopy& c) { return c.imageKey != key; });
+    if (m_copies.size() >= kMaxCopies)
+        m_copies.erase(std::min_element(m_copies.begin(), m_copies.end(),
+                                        [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; }));
+    TransformedCopy c;
+    c.imageKey = key;
+    c.m11 = t.m11(), c.m12 = t.m12(), c.m21 = t.m21(), c.m22 = t.m22(), c.fx = fx, c.fy = fy;
+    c.smooth = smooth;
+    c.antialias = antialias;
+    c.lastUse = m_copyClock;
+    // The same transform with only the sub-pixel part of its translation.
+    const QTransform local(t.m11(), t.m12(), t.m21(), t.m22(), fx, fy);
+    const QRect area = local.mapRect(QRectF(m_image.rect())).toAlignedRect();
+    c.offset = area.topLeft();
+    c.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    c.image.fill(Qt::transparent);
+    {
+        QPainter p(&c.image);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        p.setRenderHint(QPainter::Antialiasing, antialias);
+        p.setTransform(local * QTransform::fromTranslate(-area.left(), -area.top()));
+        p.drawImage(QPointF(0, 0), m_image);
+    }
+    m_copies.push_back(std::move(c));
+    origin = QPoint(static_cast<int>(wx), static_cast<int>(wy)) + m_copies.back().offset;
+    return m_copies.back().image;
 }
 
 } // namespace runtime

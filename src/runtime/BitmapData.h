@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace runtime {
 
@@ -47,7 +48,23 @@ public:
     std::shared_ptr<BitmapData> clone() const;
     void dispose();
 
+    // For the renderer: the picture as an affine `transform` draws it, resampled once into a copy
+    // on whole device pixels whose top left goes to `origin`. Kept (a few at a time) while the
+    // picture, the transform's linear part and its sub-pixel offset stay the same, so pictures
+    // shown still at a scale or turn are blitted instead of resampled every frame.
+    const QImage& transformedCopy(const QTransform& transform, bool smooth, bool antialias, QPoint& origin) const;
+
 private:
+    struct TransformedCopy {
+        qint64 imageKey = 0;
+        double m11 = 1, m12 = 0, m21 = 0, m22 = 1, fx = 0, fy = 0;
+        bool smooth = false, antialias = false;
+        QPoint offset; // of the copy's top left from the transform's whole-pixel translation
+        QImage image;
+        std::uint64_t lastUse = 0;
+    };
+    mutable std::vector<TransformedCopy> m_copies;
+    mutable std::uint64_t m_copyClock = 0;
     QImage m_image;
     bool m_transparent = true;
     bool m_disposed = false;

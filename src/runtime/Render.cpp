@@ -295,8 +295,7 @@ QImage Stage::renderToImage() const
 
 QImage Stage::renderToImage(const Rect& area, QSize size) const
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(QColor::fromRgb(m_color | 0xFF000000u));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied); // render() fills it with the stage colour
     QPainter painter(&image);
     render(painter, area, QRectF(0, 0, size.width(), size.height()));
     return image;

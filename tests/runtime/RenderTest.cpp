@@ -164,3 +164,28 @@ TEST(RenderTest, AreaIsScaledIntoTheTarget)
     expectColor(img, 38, 38, 0xFFFFFF);
     expectColor(img, 42, 42, 0x000000);
 }
+
+TEST(RenderTest, StillPicturesRedrawTheSameAndShowChanges)
+{
+    Stage stage(120, 120);
+    auto pic = std::make_shared<BitmapData>(32, 32, true, 0xFF204080);
+    pic->fillRect(QRect(0, 0, 16, 32), 0x80FF8000);
+    for (double rotation : {0.0, 90.0, 33.0}) {
+        SCOPED_TRACE(rotation);
+        stage.removeChildren();
+        auto bmp = std::make_shared<Bitmap>(pic, true, true);
+        bmp->setPosition(60.3, 50.6);
+        bmp->setScale(70.0 / 32);
+        bmp->setRotation(rotation);
+        stage.addChild(bmp);
+        const QImage first = stage.renderToImage();
+        EXPECT_EQ(stage.renderToImage(), first);
+        EXPECT_EQ(stage.renderToImage(), first); // drawn from the kept copy by now
+        pic->fillRect(QRect(0, 0, 32, 32), 0xFF00FF00);
+        const QImage changed = stage.renderToImage();
+        const QPoint centre = bmp->localToGlobal(Point(16, 16)).toPoint();
+        EXPECT_EQ(rgbAt(changed, centre.x(), centre.y()), 0x00FF00u);
+        pic->fillRect(QRect(0, 0, 32, 32), 0xFF204080);
+        pic->fillRect(QRect(0, 0, 16, 32), 0x80FF8000);
+    }
+}
