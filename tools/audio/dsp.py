@@ -144,20 +144,6 @@ def biquad(x, kind, freq, q=0.707, block=16):
     return out
 
 
-def onepole_lowpass(x, freq):
-    k = 1.0 - math.exp(-TAU * freq / SR)
-    out, y = [0.0] * len(x), 0.0
-    for i, xi in enumerate(x):
-        y += k * (xi - y)
-        out[i] = y
-    return out
-
-
-def saturate(x, drive):
-    norm = math.tanh(drive)
-    return [math.tanh(v * drive) / norm for v in x]
-
-
 def fades(x, fade_in=0.002, fade_out=0.010):
     """Raised-cosine fades so the sound starts and ends exactly at zero."""
     n = len(x)

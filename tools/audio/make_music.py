@@ -60,11 +60,6 @@ def root(symbol, octave):
     return chord(symbol, octave)[0]
 
 
-def fifth(symbol, octave):
-    c = chord(symbol, octave)
-    return c[0] + 7
-
-
 # ---------------------------------------------------------------- pieces
 
 THEME_A = [  # the title tune in D major, eight bars

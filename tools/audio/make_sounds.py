@@ -12,7 +12,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from dsp import (SR, add, biquad, count, expdecay, finish, mul, noise, osc,  # noqa: E402
-                 partials, rng_for, saturate, scale, segments, silence, stats,
+                 partials, rng_for, scale, segments, silence, stats,
                  write_wav)
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "sounds")
