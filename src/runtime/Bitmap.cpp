@@ -41,7 +41,8 @@ void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
                        t.dy() - std::floor(t.dy()) == m_lastTransform.dy() - std::floor(m_lastTransform.dy());
     m_lastTransform = t;
     m_lastImageKey = image.cacheKey();
-    if (still && static_cast<qint64>(image.width()) * image.height() <= 4096 * 4096) {
+    const bool resampled = t.type() >= QTransform::TxScale || (smooth && (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())));
+    if (still && resampled && static_cast<qint64>(image.width()) * image.height() <= 4096 * 4096) {
         QPoint origin;
         const QImage& copy = m_data->transformedCopy(t, smooth, painter.testRenderHint(QPainter::Antialiasing), origin);
         painter.setWorldTransform(QTransform());

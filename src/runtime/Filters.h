@@ -10,6 +10,12 @@ namespace runtime {
 // A filter works on pictures (premultiplied ARGB32). It can say how far it grows a rectangle
 // (deterministic: the same filter on the same rectangle always grows it the same way) and it can
 // render a source picture into a destination at an offset.
+//
+// The growth rule: a blur of b pixels at quality q reaches ceil(b / 2) × q pixels out on each side
+// (horizontally from blurX, vertically from blurY; b ≤ 0 or q ≤ 0 does not blur). Blur and outer
+// glow grow the rectangle by that much; a drop shadow covers the source united with the grown
+// rectangle moved by (round(distance · cos angle), round(distance · sin angle)); inner glows,
+// inner shadows, bevels and colour matrices keep the rectangle as it is.
 class BitmapFilter {
 public:
     virtual ~BitmapFilter() = default;

@@ -88,6 +88,51 @@ Matrix ownMatrix(const DisplayObject& o)
                       o.x(), o.y(), 1.0);
 }
 
+// While a stage is drawn at a zoom (a window larger or smaller than the stage), live filters are
+// zoomed with it so that a glow keeps its look; an object's own scale does not change its filters.
+struct DeviceZoom {
+    double x = 1, y = 1;
+};
+DeviceZoom g_zoom;
+
+FilterPtr zoomed(const FilterPtr& f)
+{
+    if (!f || (g_zoom.x == 1 && g_zoom.y == 1))
+        return f;
+    const double zx = g_zoom.x, zy = g_zoom.y, zd = std::sqrt(zx * zy);
+    if (auto* b = dynamic_cast<const BlurFilter*>(f.get())) {
+        auto c = std::make_shared<BlurFilter>(*b);
+        c->blurX *= zx, c->blurY *= zy;
+        return c;
+    }
+    if (auto* g = dynamic_cast<const GlowFilter*>(f.get())) {
+        auto c = std::make_shared<GlowFilter>(*g);
+        c->blurX *= zx, c->blurY *= zy;
+        return c;
+    }
+    if (auto* d = dynamic_cast<const DropShadowFilter*>(f.get())) {
+        auto c = std::make_shared<DropShadowFilter>(*d);
+        c->blurX *= zx, c->blurY *= zy, c->distance *= zd;
+        return c;
+    }
+    if (auto* v = dynamic_cast<const BevelFilter*>(f.get())) {
+        auto c = std::make_shared<BevelFilter>(*v);
+        c->blurX *= zx, c->blurY *= zy, c->distance *= zd;
+        return c;
+    }
+    return f;
+}
+
+std::vector<FilterPtr> liveFilters(const DisplayObject& o)
+{
+    std::vector<FilterPtr> out;
+    out.reserve(o.filters().size());
+    for (const auto& f : o.filters())
+        if (f)
+            out.push_back(zoomed(f));
+    return out;
+}
+
 bool hasArea(const QRectF& r) { return r.width() > 0 || r.height() > 0; }
 
 QRectF unite(const QRectF& a, const QRectF& b)
@@ -116,8 +161,8 @@ QRectF deviceBounds(const DisplayObject& o, const Matrix& contentM, bool effects
     if (effects) {
         if (const auto& sr = o.scrollRect())
             r = r.intersected(contentM.mapRect(*sr));
-        for (const auto& f : o.filters())
-            if (f && hasArea(r))
+        for (const auto& f : liveFilters(o))
+            if (hasArea(r))
                 r = QRectF(f->filterRect(r.toAlignedRect()));
     }
     return r;
@@ -192,7 +237,8 @@ void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const 
     }
 
     // Offscreen: only the part that can show (plus what filters could pull into view).
-    const int margin = filterMargin(o.filters());
+    const std::vector<FilterPtr> filters = liveFilters(o);
+    const int margin = filterMargin(filters);
     const QRect wanted = visibleDeviceArea(painter).adjusted(-margin, -margin, margin, margin);
     QRectF content;
     {
@@ -225,9 +271,7 @@ void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const 
         o.renderContent(lp, state);
     }
     QPoint origin = src.topLeft();
-    for (const auto& f : o.filters()) {
-        if (!f)
-            continue;
+    for (const auto& f : filters) {
         const QRect fr = f->filterRect(layer.rect());
         QImage out(fr.size(), QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
@@ -282,8 +326,11 @@ void Stage::render(QPainter& painter, const Rect& area, const QRectF& target) co
     painter.setClipRect(target, Qt::IntersectClip);
     painter.fillRect(target, QColor::fromRgb(m_color | 0xFF000000u));
     // The stage's own transform, alpha and effects count like any other object's.
+    const DeviceZoom outer = g_zoom;
+    g_zoom = {std::abs(target.width() / area.width()), std::abs(target.height() / area.height())};
     if (visible())
         drawTree(*this, painter, ownMatrix(*this) * toTarget, toTarget, alpha(), true, true);
+    g_zoom = outer;
     painter.restore();
 }
 

@@ -545,6 +545,7 @@ void TextField::paintText(QPainter& painter, bool focused) const
             ctx.selections.push_back(sel);
         }
     }
+    painter.setPen(rgbColor(m_format.color)); // the caret is drawn with the pen
     m_doc->documentLayout()->draw(&painter, ctx);
     painter.restore();
 }

@@ -129,6 +129,11 @@ TEST(RenderTest, LiveGlowShowsAroundTheObject)
     expectColor(img, 50, 30, 0x0000FF);
     EXPECT_GT(qRed(img.pixel(38, 30)), 150);   // just outside the box
     EXPECT_EQ(rgbAt(img, 30, 30), 0x000000u);  // beyond the glow's reach
+
+    // Drawn at twice the size, the glow keeps its look: it reaches twice as many device pixels.
+    const QImage zoomed = stage.renderToImage(Rect(0, 0, 100, 60), QSize(200, 120));
+    EXPECT_GT(qRed(zoomed.pixel(75, 60)), 150);
+    EXPECT_EQ(rgbAt(zoomed, 66, 60), 0x000000u);
 }
 
 TEST(RenderTest, DrawingASubtreeIntoAPictureMatchesTheStage)
