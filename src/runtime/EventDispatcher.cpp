@@ -1,5 +1,4 @@
 #include "runtime/EventDispatcher.h"
-#include "runtime/Stage.h"
 #include <algorithm>
 
 namespace runtime {
@@ -135,11 +134,7 @@ void EventDispatcher::finishDispatch(Event& event)
     event.m_phase = Event::Phase::None;
     event.m_currentTarget = nullptr;
     event.m_dispatching = false;
-    // The outermost dispatch is over: what the tree dropped meanwhile may go (the dispatching
-    // object itself is still held by its caller's path until it returns).
-    if (--s_activeDispatches == 0)
-        if (Stage* s = Stage::current())
-            s->releaseDeferred();
+    --s_activeDispatches;
 }
 
 } // namespace runtime

@@ -215,12 +215,8 @@ void Stage::runFrame()
 
 void Stage::deferRelease(std::shared_ptr<void> obj)
 {
-    if (!obj)
-        return;
-    // With nothing running there is no caller that could still use it.
-    if (d->busy == 0 && EventDispatcher::activeDispatches() == 0)
-        return;
-    d->deferred.push_back(std::move(obj));
+    if (obj)
+        d->deferred.push_back(std::move(obj));
 }
 
 void Stage::releaseDeferred()

@@ -92,8 +92,11 @@ public:
     QImage renderToImage() const;
     QImage renderToImage(const Rect& area, QSize size) const;
 
-    // Keeps an object alive until the end of the current frame or dispatch (used internally when
-    // the tree drops an object while it may still be on the call stack).
+    // Keeps an object alive until the end of the current frame or pointer/key input, or when
+    // called outside both, until the end of the next one (the tree drops removed children
+    // through here, since code of theirs may still be on the call stack). So a removed object
+    // that nobody else holds is freed at the end of a frame, not at once; tests that check it
+    // is gone run a frame first. Destroying the stage frees them all.
     void deferRelease(std::shared_ptr<void> obj);
 
     // The runtime's event-frame plumbing (used by MovieClip and DisplayObject).
@@ -103,7 +106,6 @@ public:
     void unregisterClip(class MovieClip* clip);
 
 private:
-    friend class EventDispatcher;
     struct Impl;
     void updateHover(DisplayObject* target);
     void sendMouse(DisplayObject* target, const QString& type, DisplayObject* related, bool bubbles = true);

@@ -189,6 +189,8 @@ TEST_F(EventDispatchTest, RemovingTheTargetMidDispatchKeepsThePathAlive)
     weakC.lock()->dispatchEvent(e);
     EXPECT_TRUE(secondSawIt);
     EXPECT_EQ(log, QStringList({"B heard the bubble"}));
+    EXPECT_FALSE(weakC.expired()); // code of its own may still run after the dispatch returns
+    frames(1);
     EXPECT_TRUE(weakC.expired());
 }
 
