@@ -301,6 +301,23 @@ TEST_F(TweenTest, NumericPropertyOfAnOwner)
     EXPECT_DOUBLE_EQ(*owner, 20);
 }
 
+TEST_F(TweenTest, KillAndIsTweeningKnowTheTargetByItsOwnClassPointer)
+{
+    struct Listener {
+        virtual ~Listener() = default;
+        int heard = 0;
+    };
+    struct View : Listener, Sprite {}; // the display part is not at the start of the object
+    auto view = std::make_shared<View>();
+    Tween::to(view, 1, toX(100));
+    frames(1);
+    const View* asView = view.get();
+    EXPECT_TRUE(Tween::isTweening(asView));
+    EXPECT_TRUE(Tween::isTweening(static_cast<const DisplayObject*>(view.get())));
+    Tween::killTweensOf(asView, true);
+    EXPECT_DOUBLE_EQ(view->x(), 100);
+}
+
 TEST_F(TweenTest, WidthTweenScales)
 {
     TweenVars v;

@@ -6,4 +6,5 @@ list(APPEND RUNTIME_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/TweenTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DisplayTransformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageWindowTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RandomTest.cpp
 )
