@@ -22,7 +22,7 @@ LIQUID = 22
 GLASS_DARK = "#6E5F00"
 GLASS_RIM = "#E4D11A"
 GLASS_RIM_LIGHT = "#FFF6A0"
-GLASS_BODY = "#F8EE80"
+GLASS_BODY = "#FFFBE6"
 LIQ = "#F5D617"
 LIQ_DEEP = "#B99400"
 LIQ_LIGHT = "#FFF9C4"
@@ -118,8 +118,9 @@ def glass(shape, svg=None, pal=YELLOW, ends=None):
     own = svg is None
     svg = svg or Svg(S, S)
     out = []
-    out.append(path(region(shape, INNER), fill=pal["body"], fill_opacity=0.26))
-    out.append(strokes(shape, 20, 8, pal["rim"], 0.28))
+    # A pale, nearly white sheen: the liquid seen through the glass keeps its own colour.
+    out.append(path(region(shape, INNER), fill=pal["body"], fill_opacity=0.16))
+    out.append(strokes(shape, 20, 8, pal["rim"], 0.18))
     out.append(strokes(shape, WALL, WALL_W, pal["rim"]))
     out.append(strokes(shape, 30.5, 2.5, pal["rim_mid"], 0.9))
     out.append(strokes(shape, 24.6, 1.6, pal["rim_light"], 0.95))
@@ -235,12 +236,12 @@ def frost(shape):
     svg = Svg(S, S)
     outline = frost_outline(shape, 35)
     rough = jagged(outline, rng, 3.2, 6.5)
-    ice = svg.linear([(0, "#FFFFFF", 0.75), (0.5, "#D8F1FF", 0.5), (1, "#BCE6FF", 0.7)], 0, 0, 1, 1)
+    ice = svg.linear([(0, "#FFFFFF", 0.55), (0.5, "#D8F1FF", 0.28), (1, "#BCE6FF", 0.5)], 0, 0, 1, 1)
     out = [path(poly(rough), fill=ice, stroke="#FFFFFF", stroke_width=2.2, stroke_opacity=0.9, stroke_linejoin="round"),
            path(poly(rough), fill="none", stroke="#6FB6E0", stroke_width=0.9, stroke_opacity=0.8, stroke_linejoin="round")]
     # frosty crust along the walls
     inner_rough = jagged(frost_outline(shape, 25), rng, 2.5, 5)
-    out.append(path(poly(inner_rough), fill="none", stroke="#FFFFFF", stroke_width=3, stroke_opacity=0.45, stroke_linejoin="round"))
+    out.append(path(poly(inner_rough), fill="none", stroke="#FFFFFF", stroke_width=3, stroke_opacity=0.35, stroke_linejoin="round"))
     # crystals
     crystals = []
     tries = 0
@@ -262,7 +263,6 @@ def frost(shape):
         p = (rng.uniform(10, 118), rng.uniform(10, 118))
         if inside(p, outline):
             out.append(path(poly(star_points(p[0], p[1], 4.5, 1.2, 4)), fill="#FFFFFF", fill_opacity=0.95))
-    # icicles hanging off the bottom edge of each wall
     svg.add("".join(out))
     return svg
 

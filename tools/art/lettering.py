@@ -60,12 +60,31 @@ def word(svg, size, cx, baseline, top, bottom):
     return "".join(shadow + outline + body)
 
 
+# The whole title art in local coordinates: the title screen puts the origin at (358, 181) on the
+# screen, so x 39 is the middle of the screen.
+FRAME_LEFT, FRAME_BOTTOM, FRAME_COUNT = -345, 30, 10
+WORD_X, WORD_BASELINE, WORD_SIZE = 39, 2, 132
+TITLE_VIEW = (-360, -140, 800, 250)
+
+
+def title_art(svg, pal, top, bottom):
+    return "".join(title_frame(svg, pal, FRAME_LEFT, FRAME_BOTTOM, FRAME_COUNT)) + \
+        word(svg, WORD_SIZE, WORD_X, WORD_BASELINE, top, bottom)
+
+
+def fitted(inner, width, height, margin=4):
+    """`inner` (title art in its own coordinates) scaled and centred into width x height."""
+    vx, vy, vw, vh = TITLE_VIEW
+    scale = min((width - 2 * margin) / vw, (height - 2 * margin) / vh)
+    tx = width / 2 - (vx + vw / 2) * scale
+    ty = height / 2 - (vy + vh / 2) * scale
+    return group(inner, transform="translate(%s %s) scale(%s)" % (fmt(tx), fmt(ty), fmt(scale)))
+
+
 def title_sprite():
-    # Local coordinates: the title screen puts the origin at (358, 181) on the screen.
-    left, bottom, count = -296, 30, 8
-    svg = Svg(700, 300, view=(-310, -160, 700, 300))
-    pieces = title_frame(svg, BLUE_PIPE, left, bottom, count)
-    true_title = "".join(pieces) + word(svg, 132, 50, 2, "#FFE94A", "#FF9A1F")
+    svg = Svg(TITLE_VIEW[2], TITLE_VIEW[3], view=TITLE_VIEW)
+    pieces = title_frame(svg, BLUE_PIPE, FRAME_LEFT, FRAME_BOTTOM, FRAME_COUNT)
+    true_title = "".join(pieces) + word(svg, WORD_SIZE, WORD_X, WORD_BASELINE, "#FFE94A", "#FF9A1F")
     body = [group(true_title, id="trueTitle")]
     for i, p in enumerate(pieces):
         body.append(group(p, id="pipe-%d" % i))
@@ -76,16 +95,13 @@ def title_sprite():
 def green_title():
     """The champion screen's logo: the title in green."""
     svg = Svg(600, 220)
-    inner = "".join(title_frame(svg, GREEN_PIPE, -296, 30, 8))
-    inner += word(svg, 132, 50, 2, "#C8FF6A", "#2FB82F")
-    scale = 600 / 712
-    svg.add(group(inner, transform="translate(%s %s) scale(%s)" % (fmt(310 * scale + 3), fmt(160 * scale - 4), fmt(scale))))
+    svg.add(fitted(title_art(svg, GREEN_PIPE, "#C8FF6A", "#2FB82F"), 600, 220))
     return svg
 
 
 def well_done():
     svg = Svg(420, 150)
-    svg.add(group(lettering(svg, "well done", 86, 210, 96, "#FFF36B", "#FF8A1A", outline_w=14),
+    svg.add(group(lettering(svg, "well done", 72, 210, 94, "#FFF36B", "#FF8A1A", outline_w=14),
                   transform="rotate(-5 210 75)"))
     rng = Rng(4)
     for x, y, s in ((26, 30, 12), (396, 28, 10), (380, 122, 8), (40, 126, 7), (210, 14, 7)):
@@ -132,9 +148,7 @@ def loading_screen():
                        fill_opacity=rng.uniform(0.2, 0.7)))
     glow = svg.radial([(0, "#9FE0FF", 0.35), (1, "#9FE0FF", 0)], 0.5, 0.5, 0.5)
     svg.add(ellipse(512, 230, 420, 190, fill=glow))
-    inner = "".join(title_frame(svg, BLUE_PIPE, -296, 30, 8)) + word(svg, 132, 50, 2, "#FFE94A", "#FF9A1F")
-    svg.add(group(inner, transform="translate(492 250) scale(0.8)"))
-    svg.add(rect(312, 436, 400, 14, rx=7, fill="#000000", fill_opacity=0.25))
+    svg.add(group(fitted(title_art(svg, BLUE_PIPE, "#FFE94A", "#FF9A1F"), 640, 200), transform="translate(192 130)"))
     return svg
 
 

@@ -25,10 +25,16 @@ def stars(rng, count, y_max, bright=1.0, x_max=W):
     return "".join(out)
 
 
+def ellipse_d(cx, cy, rx, ry):
+    return "M%s %s a%s %s 0 1 0 %s 0 a%s %s 0 1 0 %s 0 Z" % (fmt(float(cx - rx)), fmt(float(cy)), fmt(float(rx)), fmt(float(ry)),
+                                                         fmt(float(2 * rx)), fmt(float(rx)), fmt(float(ry)), fmt(float(-2 * rx)))
+
+
 def cloud(cx, cy, s, fill, opacity):
+    # One path of puffs, so a see-through cloud is filled once where its puffs overlap.
     puffs = [(-1.0, 0.15, 0.55), (-0.45, -0.2, 0.7), (0.2, -0.3, 0.8), (0.8, 0.05, 0.6), (0.1, 0.25, 0.7)]
-    parts = [ellipse(cx + dx * s, cy + dy * s, r * s, r * s * 0.75, fill=fill, fill_opacity=opacity) for dx, dy, r in puffs]
-    return "".join(parts)
+    d = "".join(ellipse_d(cx + dx * s, cy + dy * s, r * s, r * s * 0.75) for dx, dy, r in puffs)
+    return path(d, fill=fill, fill_opacity=opacity)
 
 
 def night_sky():
@@ -99,18 +105,44 @@ def space_sky():
         svg.add(ellipse(cx, cy, r, r * 0.7, fill=neb))
     svg.add(stars(rng, 320, H, 1.0))
     planet = svg.radial([(0, "#FFD9A0"), (0.6, "#D8743A"), (1, "#5A1E10")], 0.35, 0.3, 0.75)
-    svg.add(ellipse(880, 470, 150, 34, fill="none", stroke="#F2D6B0", stroke_width=10, stroke_opacity=0.35,
-                    transform="rotate(-18 880 470)"))
+    ring = dict(fill="none", stroke="#F2D6B0", stroke_width=9, stroke_opacity=0.6)
+    # the ring's far half behind the planet, its near half in front
+    svg.add(group(path("M-150 0 A150 34 0 0 1 150 0", **ring), transform="translate(880 470) rotate(-18)"))
     svg.add(circle(880, 470, 78, fill=planet))
-    svg.add(path("M806 440 A80 80 0 0 1 930 400", fill="none", stroke="#FFFFFF", stroke_width=4, stroke_opacity=0.25))
-    svg.add(path("M730 500 A152 34 -18 0 0 1030 420", fill="none", stroke="#F2D6B0", stroke_width=10, stroke_opacity=0.55,
-                 transform="rotate(0)"))
+    svg.add(path("M812 445 A74 74 0 0 1 900 398", fill="none", stroke="#FFFFFF", stroke_width=4, stroke_opacity=0.25,
+                 stroke_linecap="round"))
+    svg.add(group(path("M-150 0 A150 34 0 0 0 150 0", **ring), transform="translate(880 470) rotate(-18)"))
     moon = svg.radial([(0, "#FFFFFF"), (1, "#8E9AB0")], 0.35, 0.35, 0.7)
     svg.add(circle(150, 110, 22, fill=moon))
     return svg
 
 
 # --- hills drawings --------------------------------------------------------------------------------
+def hill_points(x0, x1, top, base, steps=40):
+    """Points along the hill's outline (the same curves as hill_path)."""
+    w = x1 - x0
+    segs = [((x0, base), (x0 + w * 0.12, top + (base - top) * 0.25), (x0 + w * 0.3, top), (x0 + w * 0.5, top)),
+            ((x0 + w * 0.5, top), (x0 + w * 0.7, top), (x0 + w * 0.88, top + (base - top) * 0.25), (x1, base))]
+    pts = []
+    for p0, p1, p2, p3 in segs:
+        for i in range(steps + 1):
+            t = i / steps
+            u = 1 - t
+            pts.append((u ** 3 * p0[0] + 3 * u * u * t * p1[0] + 3 * u * t * t * p2[0] + t ** 3 * p3[0],
+                        u ** 3 * p0[1] + 3 * u * u * t * p1[1] + 3 * u * t * t * p2[1] + t ** 3 * p3[1]))
+    return pts
+
+
+def surface_y(hills, x, default):
+    """The highest point of the layer's hills at x."""
+    best = default
+    for pts in hills:
+        for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+            if ax <= x <= bx and bx > ax:
+                best = min(best, ay + (by - ay) * (x - ax) / (bx - ax))
+    return best
+
+
 def hill_path(x0, x1, top, base, rng, bumps=2):
     """A rounded hill from x0 to x1 with its crest near `top`, down to `base`."""
     w = x1 - x0
@@ -169,25 +201,25 @@ def hills_drawing(kind):
         n = spec["count"]
         span = (width + 160) / n
         grad = svg.linear([(0, spec["fill"][0]), (1, spec["fill"][1])], 0, 0, 0, 1)
+        outlines = []
         for i in range(n):
             x0 = -80 + i * span + rng.uniform(-40, 20)
             x1 = x0 + span * rng.uniform(1.35, 1.7)
             top = rng.uniform(*spec["tops"])
             d = hill_path(x0, x1, top, base, rng)
+            outlines.append(hill_points(x0, x1, top, base))
             parts = [path(d, fill=grad, stroke=spec["rim"], stroke_width=3, stroke_opacity=0.55)]
             pieces.append(group(parts, id="%s-%d" % (name, i)))
         for t in range(spec["trees"]):
             x = 60 + (t + 0.5) * (width - 120) / spec["trees"] + rng.uniform(-50, 50)
-            y = rng.uniform(*spec["tops"]) + 36
+            y = surface_y(outlines, x, base) + 5
             s = rng.uniform(34, 50) if name == "front" else rng.uniform(24, 34)
             if kind == "night":
                 tree = tree_round(x, y, s, "#1F6B5A", "#0F4A40", "#2A1E14") if t % 2 else \
                     tree_pine(x, y, s * 1.3, "#1B5E50", "#0E4038", "#2A1E14")
             else:
                 tree = tree_pine(x, y, s * 1.4, "#2F7A5E", "#1E5A45", "#5A4030", snow="#FFFFFF")
-            # a tree's trunk stands on its hill: fill the ground below it
-            ground = rect(x - s * 0.5, y - 2, s, base - y + 2, fill=spec["fill"][1])
-            pieces.append(group([ground, tree], id="%s-%d" % (name, spec["count"] + t)))
+            pieces.append(group(tree, id="%s-%d" % (name, spec["count"] + t)))
         body.append(group(pieces, id=name))
     svg.add("".join(body))
     return svg

@@ -248,8 +248,8 @@ def link_icon(kind):
 def sign(text, w, h, top, bottom, icon=None):
     svg = Svg(w, h)
     svg.add(gloss_rect(svg, 1.5, 1.5, w - 3, h - 5, 7, top, bottom, shine=0.45))
-    size = h * 0.46
-    x = w / 2 + (6 if icon else 0)
+    size = h * 0.4
+    x = w / 2 + (8 if icon else 0)
     svg.add(lettering(svg, text, size, x, h * 0.62, "#FFFFFF", "#EAF6EA", outline_w=size * 0.2, kind="plain",
                       shadow=False))
     if icon:

@@ -219,7 +219,7 @@ Asset levels(const char* name)
     X(TitleBgAssetsSprite, sprite("TitleBgAssetsSprite", "scenery/night_hills.svg", 1300, 440, buildNightHills)) \
     X(SnowHillsBgAssetsSprite,                                                                         \
       sprite("SnowHillsBgAssetsSprite", "scenery/snow_hills.svg", 1300, 600, buildSnowHills))          \
-    X(SpriteTitle, sprite("SpriteTitle", "title/title_sprite.svg", 700, 300, buildTitle))              \
+    X(SpriteTitle, sprite("SpriteTitle", "title/title_sprite.svg", 800, 250, buildTitle))              \
     X(ClickOneSound, sound("ClickOneSound"))                                                           \
     X(ClickTwoSound, sound("ClickTwoSound"))                                                           \
     X(TwistPieceSound, sound("TwistPieceSound"))                                                       \
