@@ -1,0 +1,25 @@
+#pragma once
+#include "runtime/Bitmap.h"
+#include "runtime/Sprite.h"
+
+namespace flumora {
+
+class Color;
+
+// A portal's disc: sits at the cell's centre (64, 64), turns 2 degrees clockwise every frame for
+// as long as it exists, and shrinks once to 0.9 when made.
+class PortalSprite : public runtime::Sprite {
+public:
+    PortalSprite();
+    ~PortalSprite() override;
+    // Shows the disc in that colour (null changes nothing).
+    void setColor(const Color* color);
+    const runtime::BitmapPtr& disc() const { return m_disc; }
+
+private:
+    runtime::BitmapPtr m_disc;
+    std::shared_ptr<int> m_tweenOwner = std::make_shared<int>(0);
+};
+using PortalSpritePtr = std::shared_ptr<PortalSprite>;
+
+} // namespace flumora
