@@ -9,6 +9,31 @@ Bitmap::Bitmap(BitmapDataPtr data, bool pixelSnapping, bool smoothing)
 {
 }
 
+const QImage& Bitmap::recoloured(const std::vector<FilterPtr>& colorMatrices, const ColorTransform& ct) const
+{
+    static const QImage none;
+    if (!m_data || m_data->isDisposed())
+        return none;
+    std::vector<double> by;
+    for (const auto& f : colorMatrices)
+        if (auto* cm = dynamic_cast<const ColorMatrixFilter*>(f.get()))
+            by.insert(by.end(), cm->matrix.begin(), cm->matrix.end());
+    by.insert(by.end(), {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, ct.redOffset,
+                         ct.greenOffset, ct.blueOffset, ct.alphaOffset});
+    const QImage& source = m_data->image();
+    if (m_recolouredKey == source.cacheKey() && m_recolouredBy == by && !m_recoloured.isNull())
+        return m_recoloured;
+    QImage img = source.copy();
+    for (const auto& f : colorMatrices)
+        if (f)
+            f->apply(img, img.rect(), img, QPoint(0, 0));
+    ct.applyTo(img, img.rect());
+    m_recoloured = std::move(img);
+    m_recolouredKey = source.cacheKey();
+    m_recolouredBy = std::move(by);
+    return m_recoloured;
+}
+
 Rect Bitmap::contentBounds() const
 {
     if (!m_data || m_data->isDisposed())

@@ -14,6 +14,10 @@ public:
     void setSmoothing(bool v) { m_smoothing = v; }
     bool pixelSnapping() const { return m_pixelSnapping; }
 
+    // For the renderer: the picture with colour matrices (in order) and then a colour transform
+    // applied, kept while the picture and the colours stay the same.
+    const QImage& recoloured(const std::vector<FilterPtr>& colorMatrices, const ColorTransform& ct) const;
+
     Rect contentBounds() const override;
     bool hitTestContent(const Point& local) const override; // inside the picture's rectangle
     void renderContent(QPainter& painter, const RenderState& state) const override;
@@ -23,6 +27,9 @@ private:
     // resampled copy after that.
     mutable QTransform m_lastTransform;
     mutable qint64 m_lastImageKey = 0;
+    mutable QImage m_recoloured;
+    mutable qint64 m_recolouredKey = 0;
+    mutable std::vector<double> m_recolouredBy;
     BitmapDataPtr m_data;
     bool m_pixelSnapping;
     bool m_smoothing;

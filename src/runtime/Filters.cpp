@@ -415,19 +415,25 @@ void ColorMatrixFilter::apply(const QImage& sourceImage, const QRect& sourceRect
 {
     const QImage source = premultipliedCopy(sourceImage);
     Patch patch(source, sourceRect, sourceRect);
-    writeResult(dest, sourceRect, sourceRect, destPoint, [&](int x, int y) -> QRgb {
-        const QRgb p = patch.at(x, y);
+    float m[20];
+    for (int i = 0; i < 20; ++i)
+        m[i] = static_cast<float>(matrix[i]);
+    const auto& px = patch.pixels();
+    size_t i = 0;
+    writeResult(dest, sourceRect, sourceRect, destPoint, [&](int, int) -> QRgb {
+        const QRgb p = px[i++];
         const int a = qAlpha(p);
-        std::uint32_t plain = 0;
-        if (a > 0)
-            plain = (static_cast<std::uint32_t>(a) << 24) |
-                    (static_cast<std::uint32_t>(std::min(255, (qRed(p) * 255 + a / 2) / a)) << 16) |
-                    (static_cast<std::uint32_t>(std::min(255, (qGreen(p) * 255 + a / 2) / a)) << 8) |
-                    static_cast<std::uint32_t>(std::min(255, (qBlue(p) * 255 + a / 2) / a));
-        const std::uint32_t m = mapPixel(plain);
-        const int na = static_cast<int>(m >> 24);
-        auto pm = [na](std::uint32_t c) { return static_cast<int>((c * na + 127) / 255); };
-        return qRgba(pm((m >> 16) & 0xFF), pm((m >> 8) & 0xFF), pm(m & 0xFF), na);
+        // Un-premultiply, map on the 0..255 scale, premultiply again.
+        const float k = a > 0 ? 255.0f / a : 0.0f;
+        const float r = qRed(p) * k, g = qGreen(p) * k, b = qBlue(p) * k, al = static_cast<float>(a);
+        auto row = [&](int n) {
+            const float v = m[n] * r + m[n + 1] * g + m[n + 2] * b + m[n + 3] * al + m[n + 4];
+            return std::clamp(v, 0.0f, 255.0f);
+        };
+        const float na = std::nearbyint(row(15));
+        const float f = na / 255.0f;
+        auto pm = [f](float c) { return static_cast<int>(std::nearbyint(std::nearbyint(c) * f)); };
+        return qRgba(pm(row(0)), pm(row(5)), pm(row(10)), static_cast<int>(na));
     });
 }
 

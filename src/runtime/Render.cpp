@@ -1,6 +1,7 @@
 // Drawing the display tree: DisplayObject::render, DisplayObjectContainer::renderContent and the
 // stage's render entry points. Everything that needs an offscreen pass (live filters, colour
 // transforms, masks) is drawn into a device-aligned picture, processed, then composited.
+#include "runtime/Bitmap.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Stage.h"
@@ -207,6 +208,32 @@ QImage maskImage(const DisplayObject& target, const DisplayObject& mask, const M
     return img;
 }
 
+// Finds the one picture a subtree shows, if it shows exactly one and nothing else, with no effects
+// of its own on the way down (the top object's are the caller's business).
+bool loneBitmap(const DisplayObject& o, const Matrix& contentM, double alpha, bool top, const Bitmap*& found,
+                Matrix& foundM, double& foundAlpha)
+{
+    if (!top && (!o.filters().empty() || !o.colorTransform().isIdentity() || o.mask() || o.scrollRect()))
+        return false;
+    if (hasArea(o.contentBounds())) {
+        auto* b = dynamic_cast<const Bitmap*>(&o);
+        if (!b || found)
+            return false;
+        found = b;
+        foundM = contentM;
+        foundAlpha = alpha;
+    }
+    if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (const auto& child : c->children()) {
+            if (!child || !child->visible() || !(child->alpha() > 0))
+                continue;
+            if (!loneBitmap(*child, drawnToParent(*child) * contentM, alpha * child->alpha(), false, found, foundM,
+                            foundAlpha))
+                return false;
+        }
+    return true;
+}
+
 void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const Matrix& parentM, double alpha,
               bool smoothing, bool effects)
 {
@@ -236,8 +263,35 @@ void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const 
         return;
     }
 
-    // Offscreen: only the part that can show (plus what filters could pull into view).
     const std::vector<FilterPtr> filters = liveFilters(o);
+
+    // Colour-only effects on a subtree that shows one picture: recolour the picture itself (kept
+    // while the colours stay), then draw it as usual. No offscreen pass.
+    const bool colourOnly = !clip && !(o.mask() && o.mask().get() != &o) &&
+                            std::all_of(filters.begin(), filters.end(), [](const FilterPtr& f) {
+                                return dynamic_cast<const ColorMatrixFilter*>(f.get()) != nullptr;
+                            });
+    if (colourOnly) {
+        const Bitmap* lone = nullptr;
+        Matrix loneM;
+        double loneAlpha = alpha;
+        if (loneBitmap(o, contentM, alpha, true, lone, loneM, loneAlpha) && lone) {
+            const QImage& img = lone->recoloured(filters, o.colorTransform());
+            if (img.isNull())
+                return;
+            painter.save();
+            if (lone->pixelSnapping() && loneM.type() <= QTransform::TxTranslate)
+                loneM = QTransform::fromTranslate(std::round(loneM.dx()), std::round(loneM.dy()));
+            painter.setWorldTransform(loneM);
+            painter.setOpacity(loneAlpha);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, lone->smoothing() && smoothing);
+            painter.drawImage(QPointF(0, 0), img);
+            painter.restore();
+            return;
+        }
+    }
+
+    // Offscreen: only the part that can show (plus what filters could pull into view).
     const int margin = filterMargin(filters);
     const QRect wanted = visibleDeviceArea(painter).adjusted(-margin, -margin, margin, margin);
     QRectF content;

@@ -194,3 +194,43 @@ TEST(RenderTest, StillPicturesRedrawTheSameAndShowChanges)
         pic->fillRect(QRect(0, 0, 16, 32), 0x80FF8000);
     }
 }
+
+TEST(RenderTest, ColourEffectsOnOneOrSeveralPictures)
+{
+    // Red goes to blue; green stays.
+    auto swap = ColorMatrixFilter::identity();
+    swap[0] = 0;
+    swap[10] = 1;
+    swap[12] = 0;
+    const auto red = std::make_shared<BitmapData>(10, 10, true, 0xFFFF0000);
+    const auto green = std::make_shared<BitmapData>(10, 10, true, 0xFF00FF00);
+
+    Stage stage(100, 40);
+    auto lone = std::make_shared<Sprite>();
+    lone->addChild(std::make_shared<Bitmap>(red));
+    lone->setScale(2);
+    lone->setFilters({std::make_shared<ColorMatrixFilter>(swap)});
+    stage.addChild(lone);
+
+    auto pair = std::make_shared<Sprite>();
+    pair->addChild(std::make_shared<Bitmap>(red));
+    auto second = std::make_shared<Bitmap>(green);
+    second->setX(10);
+    pair->addChild(second);
+    pair->setPosition(50, 0);
+    pair->setFilters({std::make_shared<ColorMatrixFilter>(swap)});
+    pair->setColorTransform([] {
+        ColorTransform ct;
+        ct.greenMultiplier = 0.5;
+        return ct;
+    }());
+    stage.addChild(pair);
+
+    const QImage img = stage.renderToImage();
+    expectColor(img, 5, 5, 0x0000FF);
+    expectColor(img, 15, 15, 0x0000FF);
+    expectColor(img, 25, 5, 0x000000);
+    expectColor(img, 55, 5, 0x0000FF);
+    expectColor(img, 65, 5, 0x008000);
+    EXPECT_EQ(red->getPixel32(3, 3), 0xFFFF0000u); // the shared picture is left alone
+}
