@@ -368,10 +368,10 @@ def draining_sheet(portal=False, frames=26):
                 radius = 48 * (1 - t) ** 1.3
             spin = 32 * i + 5 * i * i
         if radius > 0.8:
-            pool = svg.radial([(0, LIQ_DEEP if not portal else "#FFFFFF"), (0.35, "#D9B800"), (0.8, LIQ), (1, "#E8C400")],
-                              0.5, 0.5, 0.5)
-            parts.append(circle(64, 64, radius, fill=pool, stroke=LIQ_DEEP, stroke_width=max(0.8, radius / 18),
-                                stroke_opacity=0.7))
+            pool = svg.radial([(0, LIQ_DEEP), (0.35, "#D9B800"), (0.8, LIQ), (1, "#E8C400")], 0.5, 0.5, 0.5)
+            # the portal's pool carries a bright rim so it stands out on a disc of the same colour
+            rim, rim_w = (("#FFFFFF", max(1.2, radius / 11)) if portal else (LIQ_DEEP, max(0.8, radius / 18)))
+            parts.append(circle(64, 64, radius, fill=pool, stroke=rim, stroke_width=rim_w, stroke_opacity=0.8))
             arm_w = max(1.0, radius / 9)
             for a in range(3):
                 parts.append(path(_spiral(64, 64, radius * 0.95, radius * 0.1, spin + 120 * a, 0.8), fill="none",

@@ -44,10 +44,11 @@ def night_sky():
     svg.add(rect(0, 0, W, H, fill=sky))
     svg.add(stars(rng, 160, 420))
     moon_glow = svg.radial([(0, "#FFFBE0", 0.55), (0.4, "#BFD8FF", 0.18), (1, "#BFD8FF", 0)], 0.5, 0.5, 0.5)
-    svg.add(circle(880, 96, 120, fill=moon_glow))
+    # the moon keeps clear of the title art, which spans most of the upper screen
+    svg.add(circle(962, 74, 110, fill=moon_glow))
     moon = svg.radial([(0, "#FFFFF4"), (0.8, "#F2EBC4"), (1, "#D8CE9A")], 0.4, 0.4, 0.6)
-    svg.add(circle(880, 96, 38, fill=moon))
-    for x, y, r in ((868, 86, 7), (892, 108, 5), (884, 78, 3.5)):
+    svg.add(circle(962, 74, 34, fill=moon))
+    for x, y, r in ((951, 65, 6.5), (973, 85, 4.5), (966, 57, 3.2)):
         svg.add(circle(x, y, r, fill="#D9CF9E", fill_opacity=0.6))
     haze = svg.linear([(0, "#7FC4E8", 0), (1, "#7FC4E8", 0.35)], 0, 0, 0, 1)
     svg.add(rect(0, 380, W, 220, fill=haze))
