@@ -156,10 +156,17 @@ def hill_path(x0, x1, top, base, rng, bumps=2):
 
 
 def tree_round(x, y, s, leaf, leaf_dark, trunk):
-    return "".join([rect(x - s * 0.1, y - s * 0.9, s * 0.2, s * 0.9, fill=trunk),
-                    circle(x, y - s * 1.25, s * 0.55, fill=leaf_dark),
-                    circle(x - s * 0.08, y - s * 1.32, s * 0.45, fill=leaf),
-                    ellipse(x - s * 0.22, y - s * 1.5, s * 0.16, s * 0.1, fill="#FFFFFF", fill_opacity=0.25)])
+    """A bushy broadleaf tree: a crown of overlapping puffs (one path each, so it fills evenly)."""
+    crown_dark = "".join(ellipse_d(x + dx * s, y - s * dy, r * s, r * s) for dx, dy, r in
+                         ((-0.3, 1.05, 0.36), (0.3, 1.05, 0.36), (0, 1.35, 0.42), (0, 0.95, 0.34)))
+    crown_light = "".join(ellipse_d(x + dx * s, y - s * dy, r * s, r * s) for dx, dy, r in
+                          ((-0.22, 1.14, 0.26), (0.05, 1.42, 0.3)))
+    return "".join([path("M%s %s L%s %s L%s %s L%s %s Z" % (fmt(x - s * 0.09), fmt(float(y)), fmt(x - s * 0.05), fmt(y - s * 0.9),
+                                                          fmt(x + s * 0.05), fmt(y - s * 0.9), fmt(x + s * 0.09), fmt(float(y))),
+                         fill=trunk),
+                    path(crown_dark, fill=leaf_dark),
+                    path(crown_light, fill=leaf),
+                    ellipse(x - s * 0.2, y - s * 1.52, s * 0.14, s * 0.08, fill="#FFFFFF", fill_opacity=0.22)])
 
 
 def tree_pine(x, y, s, leaf, leaf_dark, trunk, snow=None):
