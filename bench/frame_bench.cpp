@@ -112,18 +112,21 @@ struct Scene {
 };
 
 // Argument 0: a still board (the usual case: still pictures are blitted from resampled copies);
-// 1: every tile turns every frame (each picture resampled every frame).
+// 1: every tile turns every frame (each picture resampled every frame); 2: the still board drawn
+// into a 1920 × 1125 window picture, as on a full-HD screen.
 void BM_PlayScreenFrame(benchmark::State& state)
 {
-    Scene scene(state.range(0) != 0);
+    Scene scene(state.range(0) == 1);
+    const QSize size = state.range(0) == 2 ? QSize(1920, 1125) : QSize(1024, 600);
     for (auto _ : state) {
         scene.stage.runFrame();
-        QImage frame = scene.stage.renderToImage(Rect(0, 0, 1024, 600), QSize(1024, 600));
+        QImage frame = scene.stage.renderToImage(Rect(0, 0, 1024, 600), size);
         benchmark::DoNotOptimize(frame.constBits());
     }
-    state.SetLabel(state.range(0) ? "turning tiles" : "still board");
+    static const char* labels[] = {"still board", "turning tiles", "still board, 1920x1125"};
+    state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_PlayScreenFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayScreenFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

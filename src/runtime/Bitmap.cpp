@@ -47,12 +47,16 @@ void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
 {
     if (!m_data || m_data->isDisposed() || m_data->image().isNull())
         return;
-    const QTransform t = painter.worldTransform();
+    const QTransform original = painter.worldTransform();
+    QTransform t = original;
+    // Snapping puts the picture's origin on a whole device pixel (also when scaled or turned), so
+    // a picture shown at a fixed scale always resamples the same way wherever it is.
+    if (m_pixelSnapping && t.type() < QTransform::TxProject)
+        t = QTransform(t.m11(), t.m12(), t.m21(), t.m22(), std::round(t.dx()), std::round(t.dy()));
     if (m_pixelSnapping && t.type() <= QTransform::TxTranslate) {
-        // Unscaled and unturned: land on whole device pixels, no resampling needed.
-        painter.setWorldTransform(QTransform::fromTranslate(std::round(t.dx()), std::round(t.dy())));
-        painter.drawImage(QPointF(0, 0), m_data->image());
         painter.setWorldTransform(t);
+        painter.drawImage(QPointF(0, 0), m_data->image());
+        painter.setWorldTransform(original);
         return;
     }
     const bool smooth = m_smoothing && state.smoothing;
@@ -72,12 +76,14 @@ void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
         const QImage& copy = m_data->transformedCopy(t, smooth, painter.testRenderHint(QPainter::Antialiasing), origin);
         painter.setWorldTransform(QTransform());
         painter.drawImage(origin, copy);
-        painter.setWorldTransform(t);
+        painter.setWorldTransform(original);
         return;
     }
     if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    painter.setWorldTransform(t);
     painter.drawImage(QPointF(0, 0), image);
+    painter.setWorldTransform(original);
 }
 
 } // namespace runtime

@@ -4,7 +4,8 @@
 
 namespace runtime {
 
-// Shows a BitmapData (which may be shared by many bitmaps).
+// Shows a BitmapData (which may be shared by many bitmaps). With pixel snapping the picture's
+// origin lands on a whole device pixel, also when it is scaled or turned.
 class Bitmap : public DisplayObject {
 public:
     explicit Bitmap(BitmapDataPtr data = nullptr, bool pixelSnapping = true, bool smoothing = false);

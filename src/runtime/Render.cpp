@@ -280,8 +280,9 @@ void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const 
             if (img.isNull())
                 return;
             painter.save();
-            if (lone->pixelSnapping() && loneM.type() <= QTransform::TxTranslate)
-                loneM = QTransform::fromTranslate(std::round(loneM.dx()), std::round(loneM.dy()));
+            if (lone->pixelSnapping() && loneM.type() < QTransform::TxProject)
+                loneM = QTransform(loneM.m11(), loneM.m12(), loneM.m21(), loneM.m22(), std::round(loneM.dx()),
+                                   std::round(loneM.dy()));
             painter.setWorldTransform(loneM);
             painter.setOpacity(loneAlpha);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, lone->smoothing() && smoothing);
