@@ -3,6 +3,7 @@
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace runtime;
@@ -190,6 +191,11 @@ TEST(RenderTest, StillPicturesRedrawTheSameAndShowChanges)
         const QImage changed = stage.renderToImage();
         const QPoint centre = bmp->localToGlobal(Point(16, 16)).toPoint();
         EXPECT_EQ(rgbAt(changed, centre.x(), centre.y()), 0x00FF00u);
+        {
+            QPainter p(&pic->image()); // drawn into directly, not through the picture's API
+            p.fillRect(QRect(0, 0, 32, 32), Qt::white);
+        }
+        EXPECT_EQ(rgbAt(stage.renderToImage(), centre.x(), centre.y()), 0xFFFFFFu);
         pic->fillRect(QRect(0, 0, 32, 32), 0xFF204080);
         pic->fillRect(QRect(0, 0, 16, 32), 0x80FF8000);
     }
