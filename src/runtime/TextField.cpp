@@ -247,14 +247,13 @@ QString TextField::text() const
 
 void TextField::setText(const QString& plain)
 {
-    const double oldWidth = m_width;
-    m_html = plain.toHtmlEscaped();
-    relayout();
-    textChanged(oldWidth);
+    setHtmlText(plain.toHtmlEscaped());
 }
 
 void TextField::setHtmlText(const QString& html)
 {
+    if (html == m_html)
+        return; // counters set the same text every frame; nothing to lay out again
     const double oldWidth = m_width;
     m_html = html;
     relayout();
