@@ -1,0 +1,23 @@
+#pragma once
+#include "runtime/Bitmap.h"
+#include "runtime/Filters.h"
+#include <QString>
+#include <cstdint>
+
+namespace flumora {
+
+// The screens' still lines of text: HTML in the game's face, baked once with an outline and then
+// a shadow (each drawn smoothed at twice the size) into a smoothed picture that snaps to whole
+// pixels. The caller owns the picture and disposes of it.
+class BakedText {
+public:
+    BakedText() = delete;
+
+    // `text` is HTML as it stands; callers escape player or level text first. `align` is the
+    // paragraph alignment ("left", "center", "right") or empty for none.
+    static runtime::BitmapPtr make(const QString& text, double size, std::uint32_t color,
+                                   const runtime::GlowFilter& stroke, const runtime::DropShadowFilter& shadow,
+                                   const QString& align = {});
+};
+
+} // namespace flumora

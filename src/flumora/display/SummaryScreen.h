@@ -1,0 +1,104 @@
+#pragma once
+#include "display/BitmapCounter.h"
+#include "display/ui/TextButton.h"
+#include "runtime/Bitmap.h"
+#include "runtime/Filters.h"
+#include "runtime/Geometry.h"
+#include "runtime/Sprite.h"
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace flumora {
+
+class FireworksLayer;
+class QuestionModal;
+class Rainbow;
+class TrophyBadge;
+
+// The end-of-level screen after a won level: the congratulation spins in, a rainbow fades in,
+// fireworks go off, four score lines slide in, the trophy badge pops up and three buttons fade in.
+// Made once and reused for every win. Reports a non-bubbling UIEvent "buttonSelect" with the
+// action "continue", "retry" or "mainMenu" (the last behind a question), and "hideComplete" at
+// the end of hide(). Presses are ignored until the buttons are fully shown (3.7 s after show's
+// delay). Make it with std::make_shared.
+class SummaryScreen : public runtime::Sprite {
+public:
+    static const runtime::GlowFilter STROKE_FILTER;
+    static const runtime::DropShadowFilter SHADOW_FILTER;
+    static constexpr std::uint32_t LABEL_COLOR = 0xEAEAEA;
+    static constexpr double CENTER = 415; // horizontal centre of the buttons
+    static constexpr std::uint32_t BUTTON_COLOR = 0x40D1EF;
+
+    // The score lines, top to bottom.
+    enum Line { FILL = 0, MOVES = 1, TIME = 2, TOTAL = 3 };
+    static constexpr int LINE_COUNT = 4;
+
+    explicit SummaryScreen(const runtime::Rect& screenRect);
+    ~SummaryScreen() override;
+
+    // Every label, counter and button back on its place, fully opaque; the counters at 0.
+    void initPositions();
+    // Plays the entrance for a won level. The Total line shows newTotal (oldTotal is not shown);
+    // trophyId is "NoTrophy", "BronzeTrophy", "SilverTrophy", "GoldTrophy" or "PlatinumTrophy".
+    // Times run from `delay` seconds after the call.
+    void show(int fillScore, int timeScore, int movesScore, int oldTotal, int newTotal, const QString& trophyId,
+              double delay = 0);
+    // Plays the exit; "hideComplete" comes delay + 2 s after the call.
+    void hide(double delay = 0);
+    // Releases everything; the screen is not used again.
+    void shutdown();
+
+    // Right edges of the labels and of the numbers.
+    double labelRight() const { return m_labelRight; }
+    double numberRight() const { return m_numberRight; }
+    // The parts, for layout checks and tests.
+    const runtime::SpritePtr& textContainer() const { return m_textContainer; }
+    const runtime::SpritePtr& buttonContainer() const { return m_buttonContainer; }
+    const runtime::BitmapPtr& label(int line) const { return m_labels[line]; }
+    const BitmapCounterPtr& counter(int line) const { return m_counters[line]; }
+    const runtime::BitmapPtr& spriteCongrat() const { return m_spriteCongrat; }
+    const TextButtonPtr& btnContinue() const { return m_btnContinue; }
+    const TextButtonPtr& btnRetry() const { return m_btnRetry; }
+    const TextButtonPtr& btnMenu() const { return m_btnMenu; }
+    const std::shared_ptr<TrophyBadge>& trophy() const { return m_trophy; }
+    const std::shared_ptr<Rainbow>& rainbow() const { return m_rainbow; }
+    const std::shared_ptr<FireworksLayer>& fireworks() const { return m_fireworks; }
+    // The main-menu question while it is open.
+    const std::shared_ptr<QuestionModal>& question() const { return m_question; }
+    // Whether presses are answered now ("play next level" fully shown).
+    bool acceptsPresses() const;
+
+private:
+    runtime::BitmapPtr createLabel(const QString& text, std::uint32_t color) const;
+    void placeCounter(int line);
+    void listen(bool on);
+    void onPress(const runtime::DisplayObject* source);
+    void openQuestion();
+    void closeQuestion();
+    void report(const QString& action);
+    void dropTrophy();
+
+    runtime::Rect m_screenRect;
+    double m_labelRight = 0;
+    double m_numberRight = 0;
+    std::shared_ptr<FireworksLayer> m_fireworks;
+    runtime::SpritePtr m_textContainer;
+    runtime::SpritePtr m_buttonContainer;
+    std::shared_ptr<Rainbow> m_rainbow;
+    runtime::BitmapPtr m_spriteCongrat;
+    std::array<runtime::BitmapPtr, LINE_COUNT> m_labels;
+    std::array<BitmapCounterPtr, LINE_COUNT> m_counters;
+    TextButtonPtr m_btnContinue;
+    TextButtonPtr m_btnRetry;
+    TextButtonPtr m_btnMenu;
+    std::shared_ptr<TrophyBadge> m_trophy;
+    bool m_trophyIsButton = false;
+    std::shared_ptr<QuestionModal> m_question;
+    runtime::ListenerId m_questionId = 0;
+    runtime::ListenerId m_continueId = 0, m_retryId = 0, m_menuId = 0, m_trophyId = 0;
+};
+using SummaryScreenPtr = std::shared_ptr<SummaryScreen>;
+
+} // namespace flumora
