@@ -269,15 +269,16 @@ void PipePiece::redrawFullMask()
         width = start.x() - p.x() + t;
         height = t;
     }
+    // The mask keeps every band revealed so far, and the liquid is the full source through it:
+    // blending the source over itself frame after frame would turn its soft edges opaque.
     if (!m_mask || m_mask->width() != m_fullSource->width() || m_mask->height() != m_fullSource->height())
         m_mask = transparentLike(m_fullSource);
-    m_mask->fillRect(m_mask->rect(), 0x00000000);
     const int x0 = static_cast<int>(std::floor(left));
     const int y0 = static_cast<int>(std::floor(top));
     const int x1 = static_cast<int>(std::ceil(left + width));
     const int y1 = static_cast<int>(std::ceil(top + height));
     m_mask->fillRect(QRect(x0, y0, x1 - x0, y1 - y0), 0xFFFFFFFF);
-    liquid.copyPixels(*m_fullSource, m_fullSource->rect(), QPoint(0, 0), m_mask.get(), QPoint(0, 0), true);
+    liquid.copyPixels(*m_fullSource, m_fullSource->rect(), QPoint(0, 0), m_mask.get(), QPoint(0, 0), false);
 }
 
 void PipePiece::dispatchFillComplete()
