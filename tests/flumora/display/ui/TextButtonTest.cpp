@@ -1,4 +1,7 @@
 #include "display/ui/TextButton.h"
+#include "display/ui/OvalButton.h"
+#include "display/ui/ScoreCounter.h"
+#include "display/ui/TimeCounter.h"
 #include "display/AssetLibrary.h"
 #include "display/FontLibrary.h"
 #include "runtime/MouseEvent.h"
@@ -237,4 +240,46 @@ TEST_F(TextButtonTest, ButtonMadeOffStageListensOnceAdded)
     click(c.x(), c.y());
     EXPECT_EQ(lateClicks, 1);
     late->shutdown();
+}
+
+// Both looks side by side with the other widgets, written out for a person to look at; the
+// outline and shadow must fit inside the window on the sheet (no label cut off at its edges).
+TEST_F(TextButtonTest, BothLooksFitTheirWindow)
+{
+    stage().setColor(0x2A4A6A);
+    auto pressed = std::make_shared<TextButton>(QStringLiteral("OPTIONS"), 25);
+    pressed->setPosition(100, 300);
+    screen->addChild(pressed);
+    const runtime::Point p = pressed->getBounds(&stage()).center();
+    press(p.x(), p.y());
+    ASSERT_TRUE(pressed->isOver());
+
+    auto oval = std::make_shared<flumora::OvalButton>(QStringLiteral("HINT"));
+    oval->setPosition(450, 200);
+    screen->addChild(oval);
+    auto score = std::make_shared<flumora::ScoreCounter>();
+    score->setPosition(450, 320);
+    score->setScore(12345, 0);
+    screen->addChild(score);
+    auto time = std::make_shared<flumora::TimeCounter>();
+    time->setPosition(450, 360);
+    time->setTime(65000, 0);
+    screen->addChild(time);
+    screenshot(QStringLiteral("widgets"));
+
+    for (const auto& b : {button, pressed}) {
+        const runtime::BitmapData& sheet = *b->sheet();
+        const runtime::Rect w = b->window();
+        int inkOnEdges = 0;
+        for (int x = 0; x < sheet.width(); ++x)
+            for (int y : {int(w.top()), int(w.bottom()) - 1})
+                inkOnEdges += (sheet.getPixel32(x, y) >> 24) > 8 ? 1 : 0;
+        for (int y = int(w.top()); y < int(w.bottom()); ++y)
+            for (int x : {0, sheet.width() - 1})
+                inkOnEdges += (sheet.getPixel32(x, y) >> 24) > 8 ? 1 : 0;
+        EXPECT_EQ(inkOnEdges, 0) << b->getLabel().toStdString();
+    }
+    release(p.x(), p.y());
+    pressed->shutdown();
+    oval->shutdown();
 }
