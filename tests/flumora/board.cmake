@@ -1,1 +1,8 @@
-# list(APPEND FLUMORA_TESTS ${CMAKE_CURRENT_LIST_DIR}/...Test.cpp)   scenario tests go to FLUMORA_SCENARIOS
+# Tiles and their flow rules, the level model; the level controller's scenarios on small levels.
+list(APPEND FLUMORA_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/display/entities/TileTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/level/LevelModelTest.cpp
+)
+list(APPEND FLUMORA_SCENARIOS
+  ${CMAKE_CURRENT_LIST_DIR}/level/LevelControllerScenarioTest.cpp
+)

@@ -1,0 +1,636 @@
+#include "flumora/display/entities/Tile.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/Color.h"
+#include "flumora/display/FontLibrary.h"
+#include "flumora/display/entities/Emitter.h"
+#include "flumora/display/entities/FlowTimer.h"
+#include "flumora/display/entities/GamePiece.h"
+#include "flumora/display/entities/GamePieceFactory.h"
+#include "flumora/display/entities/PieceShape.h"
+#include "flumora/display/entities/PieceType.h"
+#include "flumora/display/entities/ScoreBlurb.h"
+#include "flumora/display/entities/Side.h"
+#include "flumora/events/FillEvent.h"
+#include "flumora/events/TileEvent.h"
+#include "flumora/events/UIEvent.h"
+#include "runtime/Event.h"
+#include "vozevozeruvu/display/BitmapLibraryManager.h"
+#include "vozevozeruvu/display/TextFactory.h"
+#include "vozevozeruvu/utils/EventLatch.h"
+#include "vozevozeruvu/utils/SoundManager.h"
+#include <cmath>
+#include <limits>
+
+namespace flumora {
+
+namespace {
+
+constexpr int CENTER = static_cast<int>(Side::CENTER);
+constexpr double BASE = 128; // the pieces' art cell
+
+int wrapSide(int side)
+{
+    return ((side % 4) + 4) % 4;
+}
+
+bool isSide(int side)
+{
+    return side >= 0 && side < 4;
+}
+
+} // namespace
+
+const QHash<QString, Tile::Ports>& Tile::PortType()
+{
+    static const QHash<QString, Ports> table{
+        {PieceShape::ELBOW, {true, true, false, false}},
+        {PieceShape::STRAIGHT, {true, false, true, false}},
+        {PieceShape::CROSS, {true, true, true, true}},
+        {PieceShape::SPIGOT, {false, false, true, false}},
+        {PieceShape::BLOCK, {false, false, false, false}},
+        {QStringLiteral("Drain"), {false, false, true, false}},
+    };
+    return table;
+}
+
+Tile::Tile(QString type_, QString shape_, bool isMoveable_, bool canRotate_, bool isGate_, bool isFreeze_,
+           bool isMagic_, const Color* pipeColor_, const Color* liquidColor_, const Color* secondaryColor_,
+           double liquidSpeed_)
+    : type(std::move(type_)), shape(std::move(shape_)), liquidSpeed(liquidSpeed_), isMoveable(isMoveable_),
+      canRotate(canRotate_), isGate(isGate_), isFreeze(isFreeze_), isMagic(isMagic_)
+{
+    // An unknown shape has no open side.
+    m_ports = PortType().value(shape, Ports{});
+
+    m_container = std::make_shared<runtime::Sprite>();
+    m_piece = GamePieceFactory::createGamePiece(type, shape);
+    if (m_piece)
+        m_container->addChild(m_piece);
+
+    if (liquidColor_)
+        setLiquidColor(liquidColor_);
+    if (secondaryColor_)
+        setSecondaryColor(secondaryColor_);
+    if (pipeColor_)
+        setPipeColor(pipeColor_);
+
+    if (m_piece) {
+        m_pieceListener = m_piece->addEventListener(FillEvent::FILL_COMPLETE, [this](runtime::Event&) {
+            TileEvent exit(m_exitSide, TileEvent::EXIT);
+            dispatchEvent(exit);
+        });
+        m_attachment = m_piece->getAttachment();
+    }
+    if (m_attachment) {
+        m_attachmentBase = runtime::Point(m_attachment->x(), m_attachment->y());
+        addChild(m_attachment);
+    }
+    addChild(m_container);
+
+    m_whiteGlow = std::make_shared<runtime::Bitmap>(
+        vozevozeruvu::BitmapLibraryManager::getBitmapData(AssetLibrary::WhiteGlow), true, true);
+    m_greenGlow = std::make_shared<runtime::Bitmap>(
+        vozevozeruvu::BitmapLibraryManager::getBitmapData(AssetLibrary::GreenGlow), true, true);
+}
+
+Tile::~Tile()
+{
+    if (m_piece && m_pieceListener)
+        m_piece->removeEventListener(m_pieceListener);
+    if (m_turnTween)
+        m_turnTween->kill(false);
+}
+
+// --- turning ---------------------------------------------------------------------------------------
+
+void Tile::rotate(int turns, double duration)
+{
+    direction = static_cast<unsigned>(wrapSide(static_cast<int>(direction) + turns));
+
+    const int quarter = wrapSide(turns);
+    for (int i = 0; i < quarter; ++i) {
+        const Ports old = m_ports;
+        for (int side = 0; side < 4; ++side)
+            m_ports[static_cast<std::size_t>((side + 1) % 4)] = old[static_cast<std::size_t>(side)];
+    }
+
+    // A turn that starts while another is still drawing aims past that one's target, so the
+    // drawing always comes to rest on whole quarter turns.
+    m_targetAngle += turns * 90.0;
+    const bool turning = m_turnTween && m_turnTween->isActive();
+
+    if (duration <= 0) {
+        if (turning) {
+            m_turnTween->kill(false);
+            m_turnTween.reset();
+        }
+        setAngle(m_targetAngle);
+        if (turning)
+            finishTurns();
+        return;
+    }
+
+    if (turning)
+        m_turnTween->kill(false);
+    ++m_pendingTurnEvents;
+
+    runtime::TweenVars vars;
+    vars.props.push_back(runtime::NumericProp{[this] { return m_angle; }, [this](double v) { setAngle(v); },
+                                              m_targetAngle});
+    vars.onComplete = [this] { finishTurns(); };
+    m_turnTween = runtime::Tween::to(std::weak_ptr<void>(m_turnOwner), duration, std::move(vars));
+}
+
+void Tile::setAngle(double degrees)
+{
+    m_angle = degrees;
+    m_container->setRotation(degrees);
+}
+
+void Tile::finishTurns()
+{
+    m_turnTween.reset();
+    // One "rotatecomplete" for every animated turn that ended with this drawing.
+    int pending = m_pendingTurnEvents;
+    m_pendingTurnEvents = 0;
+    auto keepAlive = weak_from_this().lock();
+    while (pending-- > 0) {
+        TileEvent done(0, TileEvent::ROTATE_COMPLETE);
+        dispatchEvent(done);
+    }
+}
+
+int Tile::relativeSide(int side) const
+{
+    if (side == CENTER)
+        return CENTER;
+    // Taken from the angle the container is turning to, so a turn in progress counts as done.
+    int q = static_cast<int>(std::ceil(m_targetAngle / 90.0 - 1e-9));
+    if (q < 0)
+        q += 4;
+    return wrapSide(side - q);
+}
+
+bool Tile::port(int side) const
+{
+    return isSide(side) && m_ports[static_cast<std::size_t>(side)];
+}
+
+// --- the flow --------------------------------------------------------------------------------------
+
+int Tile::getExitSide(int entrySide) const
+{
+    if (entrySide == CENTER) {
+        for (int side = 0; side < 4; ++side)
+            if (port(side))
+                return side;
+        return m_exitSide;
+    }
+    int exit = m_exitSide;
+    const int opposite = wrapSide(entrySide + 2);
+    if (port(opposite)) {
+        exit = opposite;
+    } else {
+        for (int side = 0; side < 4; ++side) {
+            if (side != entrySide && port(side)) {
+                exit = side;
+                break;
+            }
+        }
+    }
+    if (type == PieceType::DRAIN || type == PieceType::PORTAL)
+        exit = CENTER;
+    return exit;
+}
+
+bool Tile::canFillFromSide(int side) const
+{
+    return side == CENTER || port(side);
+}
+
+bool Tile::startFilling(int side)
+{
+    hasFilled = true;
+    canRotate = false;
+    isMoveable = false;
+
+    m_entrySide = side;
+    m_exitSide = getExitSide(side);
+
+    if (!canFillFromSide(side)) {
+        hasFilled = false;
+        return false;
+    }
+
+    raise();
+
+    if (m_timer && !m_timerDone) {
+        if (m_waitingForTimer)
+            return true; // the countdown already runs; its end starts the fill
+        m_waitingForTimer = true;
+        auto weakSelf = std::weak_ptr<Tile>(std::static_pointer_cast<Tile>(sharedFromThis()));
+        vozevozeruvu::EventLatch::create(*m_timer, runtime::Event::COMPLETE, [weakSelf] {
+            auto self = weakSelf.lock();
+            if (!self || !self->m_waitingForTimer)
+                return;
+            self->m_waitingForTimer = false;
+            if (self->type == PieceType::SOURCE)
+                vozevozeruvu::SoundManager::getInstance().playSound(AssetLibrary::TwistSound);
+            self->startPieceFill();
+        });
+        m_timer->startCountdown();
+        if (m_paused)
+            m_timer->pause();
+    } else {
+        startPieceFill();
+    }
+    return true;
+}
+
+void Tile::startPieceFill()
+{
+    if (!m_piece)
+        return;
+    m_piece->startFilling(relativeSide(m_entrySide), relativeSide(m_exitSide), m_paused ? 0.0 : liquidSpeed);
+}
+
+void Tile::raise()
+{
+    if (auto* p = parent())
+        p->setChildIndex(this, p->numChildren() - 1);
+}
+
+// --- path highlight --------------------------------------------------------------------------------
+
+void Tile::hilightPath(int entrySide, unsigned walk, bool hold)
+{
+    if (!m_piece)
+        return;
+    const int exit = getExitSide(entrySide);
+    m_piece->hilightPath(relativeSide(entrySide), relativeSide(exit), walk, hold);
+}
+
+void Tile::removePathHilight()
+{
+    if (m_piece)
+        m_piece->removePathHilight();
+}
+
+bool Tile::isEqualTo(const Tile& other) const
+{
+    if (other.shape != shape || other.type != type || other.canRotate != canRotate || other.isMoveable != isMoveable)
+        return false;
+    if (other.type == PieceType::DRAIN || other.type == PieceType::SOURCE)
+        return true;
+    if (other.shape == PieceShape::STRAIGHT)
+        return direction % 2 == other.direction % 2;
+    if (other.shape == PieceShape::CROSS)
+        return true;
+    return direction == other.direction;
+}
+
+// --- colours and speed -----------------------------------------------------------------------------
+
+void Tile::setPipeColor(const Color* color, double n)
+{
+    if (m_piece)
+        m_piece->setPipeColor(color, n);
+    pipeColor = color;
+}
+
+void Tile::setLiquidColor(const Color* color, double n)
+{
+    if (m_piece)
+        m_piece->setLiquidColor(color, n);
+    liquidColor = color;
+}
+
+void Tile::setSecondaryColor(const Color* color, double n)
+{
+    if (m_piece)
+        m_piece->setSecondaryColor(color, n);
+    secondaryColor = color;
+}
+
+void Tile::setLiquidSpeed(double speed)
+{
+    if (!m_piece)
+        return;
+    liquidSpeed = speed;
+    // A paused tile takes the new speed when it resumes.
+    if (!m_paused)
+        m_piece->setLiquidSpeed(speed);
+}
+
+void Tile::pause()
+{
+    if (!m_piece)
+        return;
+    m_paused = true;
+    m_piece->setLiquidSpeed(0);
+    if (m_timer)
+        m_timer->pause();
+    if (m_emitter)
+        m_emitter->pause();
+}
+
+void Tile::unpause()
+{
+    if (!m_piece)
+        return;
+    m_paused = false;
+    m_piece->setLiquidSpeed(liquidSpeed);
+    if (m_timer)
+        m_timer->unpause();
+    if (m_emitter)
+        m_emitter->unpause();
+}
+
+// --- layout ----------------------------------------------------------------------------------------
+
+double Tile::scale() const
+{
+    return rect ? rect->width() / BASE : 1.0;
+}
+
+void Tile::setRect(const runtime::Rect& r)
+{
+    if (rect && *rect == r)
+        return;
+    rect = r;
+    const double s = scale();
+    if (m_piece) {
+        m_piece->setScale(s);
+        const double w = m_piece->width();
+        const double h = m_piece->height();
+        m_piece->setPosition(std::floor(-w / 2), std::floor(-h / 2));
+        m_container->setPosition(std::floor(w / 2), std::floor(h / 2));
+    }
+    // Positions are kept in piece pixels, so a second size does not compound the first.
+    if (m_attachment) {
+        m_attachment->setScale(s);
+        m_attachment->setPosition(m_attachmentBase.x() * s, m_attachmentBase.y() * s);
+    }
+    if (m_colorBlindLetter) {
+        m_colorBlindLetter->setScale(s);
+        placeColorBlindLetter();
+    }
+}
+
+void Tile::setGridPosition(int column, int row)
+{
+    gridPosition = QPoint(column, row);
+}
+
+runtime::Point Tile::getAbsolutePosition() const
+{
+    const auto* p = parent();
+    if (!p) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        return {nan, nan};
+    }
+    const double w = rect ? rect->width() : 0;
+    const double h = rect ? rect->height() : 0;
+    return {p->x() + x() + w / 2, p->y() + y() + h / 2};
+}
+
+// --- overlays --------------------------------------------------------------------------------------
+
+void Tile::createTimer(unsigned seconds, unsigned warningSeconds)
+{
+    removeTimer();
+    m_timer = std::make_shared<FlowTimer>();
+    m_timer->init(seconds, warningSeconds);
+    // Nothing to count down: the fill does not wait.
+    m_timerDone = seconds == 0;
+    m_timerListener = m_timer->addEventListener(runtime::Event::COMPLETE, [this](runtime::Event&) { m_timerDone = true; });
+    addChild(m_timer);
+    if (m_paused)
+        m_timer->pause();
+}
+
+void Tile::removeTimer()
+{
+    if (!m_timer)
+        return;
+    auto timer = std::move(m_timer);
+    m_timer.reset();
+    if (m_timerListener)
+        timer->removeEventListener(m_timerListener);
+    m_timerListener = 0;
+    m_timerDone = false;
+    m_waitingForTimer = false;
+    removeChild(timer.get());
+    timer->shutdown();
+}
+
+void Tile::forceTimer()
+{
+    if (!m_timer)
+        return;
+    m_timer->hide();
+    // Done for good, so a fill that starts later does not count down again.
+    m_timerDone = true;
+    if (m_waitingForTimer) {
+        m_waitingForTimer = false;
+        startPieceFill();
+    }
+}
+
+void Tile::showScoreBlurb(int score)
+{
+    static const std::vector<const vozevozeruvu::Asset*> sounds{&AssetLibrary::BonusOneSound,
+                                                                &AssetLibrary::BonusTwoSound};
+    vozevozeruvu::SoundManager::getInstance().playRandomSound(sounds);
+
+    auto blurb = std::make_shared<ScoreBlurb>(score);
+    const double w = rect ? rect->width() : BASE;
+    const double h = rect ? rect->height() : BASE;
+    blurb->setPosition(w / 2, h / 2);
+    addChild(blurb);
+    m_blurb = blurb;
+    raise();
+    std::weak_ptr<ScoreBlurb> weakBlurb = blurb;
+    vozevozeruvu::EventLatch::create(*blurb, UIEvent::SHOW_COMPLETE, [this, weakBlurb] {
+        auto b = weakBlurb.lock();
+        if (!b)
+            return;
+        removeChild(b.get());
+        b->shutdown();
+        if (m_blurb == b)
+            m_blurb.reset();
+    });
+}
+
+void Tile::erupt(int side)
+{
+    vozevozeruvu::SoundManager::getInstance().playSound(AssetLibrary::PourSound);
+
+    const double w = rect ? rect->width() : BASE;
+    const double h = rect ? rect->height() : BASE;
+    // A tile without a liquid colour spills in the default liquid's blue.
+    const std::uint32_t liquid = Emitter::spillColor(liquidColor);
+
+    double px = std::floor(w / 2), py = std::floor(h / 2);
+    double xForce = 0, yForce = 1;
+    std::uint32_t color = 0x00FF00;
+    switch (side) {
+    case 3: // LEFT
+        px = 0, py = std::floor(h / 2), xForce = -130, yForce = -10, color = liquid;
+        break;
+    case 1: // RIGHT
+        px = w, py = std::floor(h / 2), xForce = 130, yForce = -10, color = liquid;
+        break;
+    case 0: // UP
+        px = std::floor(w / 2), py = 0, xForce = 15, yForce = -20, color = liquid;
+        break;
+    case 2: // DOWN
+        px = std::floor(w / 2), py = std::floor(h), xForce = 0, yForce = 1, color = liquid;
+        break;
+    default:
+        break;
+    }
+
+    if (m_emitter) {
+        removeChild(m_emitter.get());
+        m_emitter->shutdown();
+    }
+    m_emitter = std::make_shared<Emitter>();
+    m_emitter->setPosition(px, py);
+    addChildAt(m_emitter, 0);
+    m_emitter->emitStream(2, xForce, yForce, 0.98, 0.9, color);
+    if (m_paused)
+        m_emitter->pause();
+}
+
+void Tile::setColorBlindMode(bool on)
+{
+    if (!on || !pipeColor) {
+        // Without a pipe colour there is no letter to show.
+        if (m_colorBlindLetter) {
+            removeChild(m_colorBlindLetter.get());
+            m_colorBlindLetter.reset();
+        }
+        return;
+    }
+    const QString html = vozevozeruvu::TextFactory::getHtmlText(pipeColor->asColorBlindString(), 40, 0xFFFFFF, true,
+                                                                false, QString(FontLibrary::neuropol));
+    if (!m_colorBlindLetter) {
+        m_colorBlindLetter = vozevozeruvu::TextFactory::createTextField(html, 40, 0xFFFFFF, true);
+        m_colorBlindLetter->setFilters({std::make_shared<runtime::GlowFilter>(0x050D2B, 1, 8, 8, 16, 1)});
+        if (rect)
+            m_colorBlindLetter->setScale(scale());
+        m_colorBlindLetter->setHtmlText(html);
+        placeColorBlindLetter();
+        addChild(m_colorBlindLetter);
+    }
+    m_colorBlindLetter->setHtmlText(html);
+}
+
+void Tile::placeColorBlindLetter()
+{
+    if (!m_colorBlindLetter)
+        return;
+    // The cell's size, not the tile's bounds (which the letter and glows would widen).
+    const double w = rect ? rect->width() : (m_piece ? m_piece->width() : BASE);
+    const double h = rect ? rect->height() : (m_piece ? m_piece->height() : BASE);
+    m_colorBlindLetter->setPosition(std::floor(w / 2 - m_colorBlindLetter->width() / 2),
+                                    std::floor(h / 2 - m_colorBlindLetter->height() / 2));
+}
+
+// --- glow states -----------------------------------------------------------------------------------
+
+void Tile::showGlow(const runtime::BitmapPtr& glow)
+{
+    glow->setPosition(0, 0);
+    addChild(glow);
+}
+
+void Tile::hideGlow(const runtime::BitmapPtr& glow)
+{
+    if (glow->parent() == this)
+        removeChild(glow.get());
+}
+
+void Tile::setAccented(bool on)
+{
+    if (on) {
+        hideGlow(m_whiteGlow);
+        showGlow(m_greenGlow);
+    } else if (m_hilighted) {
+        hideGlow(m_greenGlow);
+        showGlow(m_whiteGlow);
+    } else {
+        hideGlow(m_whiteGlow);
+        hideGlow(m_greenGlow);
+    }
+    m_accented = on;
+}
+
+void Tile::setHilighted(bool on)
+{
+    if (on) {
+        hideGlow(m_greenGlow);
+        showGlow(m_whiteGlow);
+    } else if (m_accented) {
+        hideGlow(m_whiteGlow);
+        showGlow(m_greenGlow);
+    } else if (!m_selected) {
+        hideGlow(m_whiteGlow);
+        hideGlow(m_greenGlow);
+    }
+    m_hilighted = on;
+}
+
+void Tile::setSelected(bool on)
+{
+    if (on) {
+        hideGlow(m_greenGlow);
+        showGlow(m_whiteGlow);
+    } else if (!m_hilighted) {
+        hideGlow(m_whiteGlow);
+        hideGlow(m_greenGlow);
+    }
+    m_selected = on;
+}
+
+// --- teardown --------------------------------------------------------------------------------------
+
+void Tile::shutdown()
+{
+    if (m_piece && m_pieceListener)
+        m_piece->removeEventListener(m_pieceListener);
+    m_pieceListener = 0;
+    if (m_turnTween) {
+        m_turnTween->kill(false);
+        m_turnTween.reset();
+    }
+    m_pendingTurnEvents = 0;
+    if (m_emitter) {
+        removeChild(m_emitter.get());
+        m_emitter->shutdown();
+        m_emitter.reset();
+    }
+    removeTimer();
+    if (m_blurb) {
+        removeChild(m_blurb.get());
+        m_blurb->shutdown();
+        m_blurb.reset();
+    }
+    if (m_attachment) {
+        removeChild(m_attachment.get());
+        m_attachment.reset();
+    }
+    if (m_colorBlindLetter) {
+        removeChild(m_colorBlindLetter.get());
+        m_colorBlindLetter.reset();
+    }
+    if (m_piece) {
+        m_piece->shutdown();
+        m_container->removeChild(m_piece.get());
+        m_piece.reset();
+    }
+    removeChild(m_container.get());
+}
+
+} // namespace flumora

@@ -1,0 +1,694 @@
+#include "flumora/level/LevelController.h"
+#include "flumora/Application.h"
+#include "flumora/DifficultyLevel.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/entities/PieceType.h"
+#include "flumora/display/entities/Side.h"
+#include "flumora/display/entities/Tile.h"
+#include "flumora/events/GameEvent.h"
+#include "flumora/events/ScoreEvent.h"
+#include "flumora/events/TileEvent.h"
+#include "flumora/events/TutorialEvent.h"
+#include "flumora/events/UIEvent.h"
+#include "flumora/level/LevelModel.h"
+#include "flumora/ui/UIManager.h"
+#include "flumora/utils/MetricCalculator.h"
+#include "runtime/Stage.h"
+#include "runtime/TimerEvent.h"
+#include "runtime/Tween.h"
+#include "vozevozeruvu/utils/SoundManager.h"
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+
+namespace flumora {
+
+namespace {
+Q_LOGGING_CATEGORY(lcLevelController, "flumora.level.controller")
+
+constexpr int UP = static_cast<int>(Side::UP);
+constexpr int RIGHT = static_cast<int>(Side::RIGHT);
+constexpr int DOWN = static_cast<int>(Side::DOWN);
+constexpr int LEFT = static_cast<int>(Side::LEFT);
+constexpr int CENTER = static_cast<int>(Side::CENTER);
+
+constexpr double MOVE_SECONDS = 0.4;
+constexpr int SCORE_PER_TILE = 100;
+
+double clockNow()
+{
+    auto* stage = runtime::Stage::current();
+    return stage ? stage->now() : 0.0;
+}
+
+void playSound(const vozevozeruvu::Asset& sound)
+{
+    vozevozeruvu::SoundManager::getInstance().playSound(sound);
+}
+
+} // namespace
+
+LevelController::LevelController(std::shared_ptr<LevelModel> model_) : model(std::move(model_))
+{
+    secondTimer = std::make_shared<runtime::Timer>(1000, 0);
+    m_tickListener = secondTimer->addEventListener(runtime::TimerEvent::TIMER, [this](runtime::Event&) { onSecondTick(); });
+}
+
+LevelController::~LevelController()
+{
+    for (auto& [raw, reg] : m_registered) {
+        if (auto tile = reg.tile.lock()) {
+            tile->removeEventListener(reg.exitId);
+            tile->removeEventListener(reg.rotateId);
+        }
+    }
+    if (secondTimer) {
+        secondTimer->removeEventListener(m_tickListener);
+        secondTimer->stop();
+    }
+}
+
+// --- events ----------------------------------------------------------------------------------------
+
+void LevelController::sendGameEvent(const QString& type)
+{
+    GameEvent event(type);
+    dispatchEvent(event);
+}
+
+void LevelController::setCursorWaiting(bool waiting)
+{
+    UIManager::getInstance().setCursorWaiting(waiting);
+}
+
+// --- starting --------------------------------------------------------------------------------------
+
+void LevelController::startLevel()
+{
+    model->isReady = true;
+    if (!model->tutorialMessages.isEmpty()) {
+        TutorialEvent start(TutorialEvent::TUTORIAL_START);
+        dispatchEvent(start);
+        showNextTutorial();
+    } else {
+        startLevelPlay();
+    }
+}
+
+void LevelController::showNextTutorial()
+{
+    // Once play has started the tutorial is over; a late confirmation must not start play again.
+    if (model->isStarted)
+        return;
+
+    if (auto last = model->getLastTutorial(); last && last->holdHilight)
+        removeAllPathHilights();
+
+    const auto message = model->getNextTutorialMessage();
+    if (!message) {
+        tutorialLatch = nullptr;
+        TutorialEvent end(TutorialEvent::TUTORIAL_END);
+        dispatchEvent(end);
+        removeAllPathHilights();
+        startLevelPlay();
+        return;
+    }
+
+    TutorialEvent shown(TutorialEvent::TUTORIAL_MESSAGE);
+    shown.tutorialMessage = message;
+    dispatchEvent(shown);
+
+    const auto tilesAt = [this](const QList<QPointF>& points) {
+        std::vector<TilePtr> out;
+        for (const QPointF& p : points) {
+            if (auto tile = model->getTileByPosition(p))
+                out.push_back(tile);
+            else
+                qCWarning(lcLevelController) << "tutorial step names an empty cell" << p;
+        }
+        return out;
+    };
+
+    tutorialLatch = nullptr;
+    if (!message->waitForSwapTiles.isEmpty()) {
+        auto wanted = tilesAt(message->waitForSwapTiles);
+        const bool complete = wanted.size() == static_cast<std::size_t>(message->waitForSwapTiles.size());
+        tutorialLatch = [this, wanted, complete] {
+            if (!complete)
+                return false;
+            return std::all_of(wanted.begin(), wanted.end(), [this](const TilePtr& t) { return isSwapping(t.get()); });
+        };
+    } else if (message->waitForSelectTile) {
+        auto wanted = model->getTileByPosition(*message->waitForSelectTile);
+        tutorialLatch = [this, wanted] { return wanted && model->selectedTile == wanted; };
+    } else if (!message->waitForDragTiles.isEmpty()) {
+        auto wanted = tilesAt(message->waitForDragTiles);
+        tutorialLatch = [this, wanted] {
+            return std::any_of(wanted.begin(), wanted.end(), [this](const TilePtr& t) { return isSwapping(t.get()); });
+        };
+    }
+}
+
+void LevelController::skipTutorial()
+{
+    if (model->isStarted)
+        return;
+    tutorialLatch = nullptr;
+    // The tutorial is over: no message of it holds the path lit during play.
+    model->clearAllTutorial();
+    removeAllPathHilights();
+    TutorialEvent end(TutorialEvent::TUTORIAL_END);
+    dispatchEvent(end);
+    startLevelPlay();
+}
+
+void LevelController::testTutorialLatch()
+{
+    if (tutorialLatch && tutorialLatch()) {
+        tutorialLatch = nullptr;
+        showNextTutorial();
+    }
+}
+
+void LevelController::startLevelPlay()
+{
+    model->startTime = clockNow();
+    timeMan.reset();
+    secondTimer->reset();
+    // Play that starts behind the pause menu starts its clock on resume.
+    if (!model->isPaused) {
+        timeMan.start();
+        secondTimer->start();
+    }
+
+    model->movesExecuted = 0;
+    model->pipesFilled = 0;
+    hilightSeq = 0;
+    model->isStarted = true;
+    m_entered.clear();
+
+    auto source = model->getSourceTile();
+    if (!source) {
+        qCWarning(lcLevelController) << "level" << model->index << "has no source; the liquid cannot start";
+    } else {
+        QString difficulty = model->getDifficultyLevel();
+        if (!DifficultyLevel::isKnown(difficulty)) {
+            qCInfo(lcLevelController) << "no known difficulty" << difficulty << "; starting as on medium";
+            difficulty = DifficultyLevel::MEDIUM;
+        }
+        if (difficulty == DifficultyLevel::MEDIUM || difficulty == DifficultyLevel::HARD) {
+            const unsigned delay = difficulty == DifficultyLevel::MEDIUM ? 3 * model->startDelay : model->startDelay;
+            if (model->startDelay > 0)
+                source->createTimer(delay, 3);
+            startSource(source);
+        }
+        // On easy the flow waits for fast-forward.
+    }
+
+    hilightPath(true);
+    sendGameEvent(GameEvent::PLAY_START);
+}
+
+void LevelController::startSource(const TilePtr& source)
+{
+    m_entered.insert({source.get(), CENTER});
+    source->startFilling(CENTER);
+}
+
+void LevelController::onSecondTick()
+{
+    if (model->isPaused)
+        return;
+    GameEvent tick(GameEvent::SECOND_TICK);
+    tick.timeElapsed = timeMan.getElapsedTime();
+    dispatchEvent(tick);
+}
+
+// --- tiles -----------------------------------------------------------------------------------------
+
+void LevelController::registerTile(const TilePtr& tile)
+{
+    if (!tile)
+        return;
+    auto found = m_registered.find(tile.get());
+    if (found != m_registered.end()) {
+        if (!found->second.tile.expired())
+            return;
+        m_registered.erase(found);
+    }
+    Registration reg;
+    reg.tile = tile;
+    reg.exitId = tile->on<TileEvent>(TileEvent::EXIT, [this](TileEvent& e) { onTileExit(e); });
+    reg.rotateId = tile->on<TileEvent>(TileEvent::ROTATE_COMPLETE, [this](TileEvent& e) { onRotateComplete(e); });
+    m_registered.emplace(tile.get(), reg);
+}
+
+TilePtr LevelController::tileOf(const TileEvent& event) const
+{
+    auto* tile = dynamic_cast<Tile*>(event.target());
+    if (!tile)
+        return nullptr;
+    return std::static_pointer_cast<Tile>(tile->sharedFromThis());
+}
+
+bool LevelController::isSwapping(const Tile* tile) const
+{
+    return std::any_of(model->swappingTiles.begin(), model->swappingTiles.end(),
+                       [tile](const TilePtr& t) { return t.get() == tile; });
+}
+
+void LevelController::onTileExit(TileEvent& event)
+{
+    auto tile = tileOf(event);
+    if (!tile)
+        return;
+    const int side = static_cast<int>(event.exitSide);
+    // Nothing moves the level on behind the pause menu: what arrives now is carried on at resume.
+    if (model->isPaused) {
+        m_deferred.push_back({tile, true, side});
+        return;
+    }
+    handleExit(tile, side);
+}
+
+void LevelController::handleExit(const TilePtr& tile, int side)
+{
+    model->pipesFilled += 1;
+
+    if (tile->type == PieceType::DRAIN) {
+        if (std::isnan(model->completionTime)) {
+            model->completionTime = clockNow();
+            model->setTimeUsed(timeMan.getElapsedTime());
+            if (timeMan.isRunning())
+                timeMan.stop();
+        }
+        const auto result = MetricCalculator::calculateScore(model->movesExecuted, model->pipesFilled,
+                                                             model->getTimeUsed(), model->parMoves, model->parPipes,
+                                                             model->parTime,
+                                                             model->getDifficultyLevel() == DifficultyLevel::HARD);
+        GameEvent win(GameEvent::LEVEL_WIN, result, result.trophyId, model->movesExecuted, model->getTimeUsed(),
+                      model->pipesFilled);
+        dispatchEvent(win);
+        return;
+    }
+
+    auto [next, entry] = getGoalTileAndEntrySide(side, tile);
+    if (tile->type == PieceType::PORTAL && side == CENTER) {
+        if (next && !model->isAccelerated)
+            next->createTimer(5, 3);
+    }
+    if (!next) {
+        onPieceExplode(tile, side);
+        return;
+    }
+    // The liquid would run the same way again and go round for ever: treat it as lost.
+    if (m_entered.count({next.get(), entry})) {
+        qCWarning(lcLevelController) << "the liquid comes back to a tile it has passed; the level fails";
+        onPieceExplode(tile, side);
+        return;
+    }
+
+    auto step = [this, tile, side, next = next, entry = entry] { enterTile(tile, side, next, entry); };
+    if (!model->swappingTiles.empty())
+        swapLatch.push_back(std::move(step));
+    else
+        step();
+}
+
+void LevelController::enterTile(const TilePtr& from, int fromSide, const TilePtr& next, int entry)
+{
+    if (next->startFilling(entry)) {
+        m_entered.insert({next.get(), entry});
+        if (next->isGate)
+            handleGate();
+        next->showScoreBlurb(SCORE_PER_TILE);
+        ScoreEvent gain(ScoreEvent::GAIN_SCORE, SCORE_PER_TILE);
+        dispatchEvent(gain);
+    } else {
+        onPieceExplode(from, fromSide);
+    }
+    if (model->selectedTile == next || next->selected())
+        clearSelection();
+}
+
+void LevelController::clearSelection()
+{
+    auto selected = model->selectedTile;
+    if (!selected)
+        return;
+    for (const auto& neighbour : getSwapEligibleTiles(selected))
+        neighbour->setAccented(false);
+    selected->setSelected(false);
+    model->selectedTile.reset();
+}
+
+std::pair<TilePtr, int> LevelController::getGoalTileAndEntrySide(int side, const TilePtr& tile) const
+{
+    if (!tile)
+        return {nullptr, CENTER};
+    if (tile->type == PieceType::PORTAL && side == CENTER)
+        return {model->getMatchingPortal(tile.get()), CENTER};
+    const QPoint at = tile->gridPosition;
+    switch (side) {
+    case UP:
+        return {model->getTileByPosition(QPoint(at.x(), at.y() - 1)), DOWN};
+    case RIGHT:
+        return {model->getTileByPosition(QPoint(at.x() + 1, at.y())), LEFT};
+    case DOWN:
+        return {model->getTileByPosition(QPoint(at.x(), at.y() + 1)), UP};
+    case LEFT:
+        return {model->getTileByPosition(QPoint(at.x() - 1, at.y())), RIGHT};
+    default:
+        return {nullptr, CENTER};
+    }
+}
+
+void LevelController::onPieceExplode(const TilePtr& tile, int side)
+{
+    if (tile)
+        tile->erupt(side);
+    sendGameEvent(GameEvent::LEVEL_FAIL);
+}
+
+void LevelController::handleGate()
+{
+    playSound(AssetLibrary::TwistPieceSound);
+    for (const auto& tile : model->getEmptyMagicTiles())
+        tile->rotate(1, MOVE_SECONDS);
+}
+
+void LevelController::onRotateComplete(TileEvent& event)
+{
+    auto tile = tileOf(event);
+    if (!tile)
+        return;
+    if (model->isPaused) {
+        m_deferred.push_back({tile, false, 0});
+        return;
+    }
+    handleRotateComplete(tile);
+}
+
+void LevelController::handleRotateComplete(const TilePtr& tile)
+{
+    tile->isRotating = false;
+    // A gate's turn that ends while the player's own move is still under way counts as a move,
+    // but the player's move goes on.
+    finishMove(m_moveIsTurn && isSwapping(tile.get()));
+}
+
+// --- input -----------------------------------------------------------------------------------------
+
+std::vector<TilePtr> LevelController::getSwapEligibleTiles(const TilePtr& tile) const
+{
+    std::vector<TilePtr> out;
+    if (!tile)
+        return out;
+    const QPoint at = tile->gridPosition;
+    const QPoint around[] = {{at.x(), at.y() - 1}, {at.x(), at.y() + 1}, {at.x() - 1, at.y()}, {at.x() + 1, at.y()}};
+    for (const QPoint& p : around)
+        if (auto t = model->getTileByPosition(p); t && t->isMoveable)
+            out.push_back(t);
+    return out;
+}
+
+void LevelController::onTileSelected(const TilePtr& tile)
+{
+    if (!tile || model->isPaused || !model->swappingTiles.empty() || !(tile->isMoveable || tile->canRotate))
+        return;
+
+    auto selected = model->selectedTile;
+    if (selected)
+        for (const auto& neighbour : getSwapEligibleTiles(selected))
+            neighbour->setAccented(false);
+
+    if (tile->canRotate) {
+        setCursorWaiting(true);
+        tile->isRotating = true;
+        tile->rotate(1, MOVE_SECONDS);
+        playSound(AssetLibrary::TwistPieceSound);
+        if (selected) {
+            selected->setSelected(false);
+            model->selectedTile.reset();
+        }
+        model->swappingTiles = {tile};
+        tile->isSwapping = true;
+        m_moveIsTurn = true;
+        return;
+    }
+
+    if (!selected) {
+        tile->setSelected(true);
+        model->selectedTile = tile;
+        for (const auto& neighbour : getSwapEligibleTiles(tile))
+            neighbour->setAccented(true);
+        testTutorialLatch();
+        playSound(AssetLibrary::ClickTwoSound);
+    } else if (model->areTilesNeighbors(*selected, *tile)) {
+        selected->setSelected(false);
+        tile->setSelected(false);
+        playSound(AssetLibrary::SwapTwoSound);
+        model->selectedTile.reset();
+        swapTiles(selected, tile);
+    } else if (selected == tile) {
+        tile->setSelected(false);
+        model->selectedTile.reset();
+    } else {
+        selected->setSelected(false);
+        tile->setSelected(true);
+        model->selectedTile = tile;
+        for (const auto& neighbour : getSwapEligibleTiles(tile))
+            neighbour->setAccented(true);
+    }
+}
+
+void LevelController::onTileSwapRequest(const TilePtr& from, const TilePtr& to)
+{
+    if (!from || !to || model->isPaused || !model->swappingTiles.empty())
+        return;
+    if (from->canRotate || to->canRotate || !from->isMoveable || !to->isMoveable)
+        return;
+    if (model->selectedTile)
+        clearSelection();
+    if (model->areTilesNeighbors(*from, *to)) {
+        playSound(AssetLibrary::SwapTwoSound);
+        swapTiles(from, to);
+    }
+}
+
+void LevelController::swapTiles(const TilePtr& a, const TilePtr& b)
+{
+    a->isSwapping = true;
+    b->isSwapping = true;
+    model->swappingTiles = {a, b};
+    m_moveIsTurn = false;
+
+    runtime::TweenVars toB;
+    toB.x = b->x();
+    toB.y = b->y();
+    runtime::Tween::to(a, MOVE_SECONDS, toB);
+    runtime::TweenVars toA;
+    toA.x = a->x();
+    toA.y = a->y();
+    toA.onComplete = [this] { onSwapComplete(); };
+    runtime::Tween::to(b, MOVE_SECONDS, toA);
+
+    const QPoint pa = a->gridPosition;
+    const QPoint pb = b->gridPosition;
+    a->setGridPosition(pb.x(), pb.y());
+    b->setGridPosition(pa.x(), pa.y());
+    auto& cellA = model->tiles[static_cast<std::size_t>(pa.y())][static_cast<std::size_t>(pa.x())];
+    auto& cellB = model->tiles[static_cast<std::size_t>(pb.y())][static_cast<std::size_t>(pb.x())];
+    std::swap(cellA, cellB);
+}
+
+void LevelController::onSwapComplete()
+{
+    finishMove(true);
+}
+
+void LevelController::finishMove(bool ofRunningMove)
+{
+    if (ofRunningMove || model->swappingTiles.empty())
+        setCursorWaiting(false);
+
+    model->movesExecuted += 1;
+    ScoreEvent move(ScoreEvent::MAKE_MOVE);
+    dispatchEvent(move);
+    UIEvent swapped(UIEvent::SWAP_COMPLETE);
+    dispatchEvent(swapped);
+
+    hilightPath(false);
+    testTutorialLatch();
+
+    if (!ofRunningMove)
+        return;
+    for (const auto& tile : model->swappingTiles)
+        tile->isSwapping = false;
+    model->swappingTiles.clear();
+    m_moveIsTurn = false;
+
+    auto steps = std::move(swapLatch);
+    swapLatch.clear();
+    for (auto& step : steps)
+        step();
+}
+
+// --- the path walk ---------------------------------------------------------------------------------
+
+void LevelController::hilightPath(bool silent)
+{
+    hilightSeq += 1;
+    const auto active = model->getActiveTutorial();
+    const bool hold = active && active->holdHilight;
+
+    auto tile = model->getSourceTile();
+    if (!tile) {
+        sendGameEvent(GameEvent::PATH_INCOMPLETE);
+        return;
+    }
+    std::vector<std::pair<TilePtr, int>> visited{{tile, CENTER}};
+    std::set<std::pair<const Tile*, int>> seen{{tile.get(), CENTER}};
+    int exit = tile->getExitSide(CENTER);
+    bool touched = false;
+
+    for (;;) {
+        if (isSwapping(tile.get()))
+            touched = true;
+        auto [next, entry] = getGoalTileAndEntrySide(exit, tile);
+        // A walk that comes back to where it has been would go round for ever.
+        if (!next || !next->canFillFromSide(entry) || seen.count({next.get(), entry})) {
+            sendGameEvent(GameEvent::PATH_INCOMPLETE);
+            break;
+        }
+        tile = next;
+        exit = tile->getExitSide(entry);
+        visited.emplace_back(tile, entry);
+        seen.insert({tile.get(), entry});
+        if (tile->type == PieceType::DRAIN) {
+            sendGameEvent(GameEvent::PATH_COMPLETE);
+            break;
+        }
+    }
+
+    if (touched && !silent) {
+        playSound(AssetLibrary::SwishSound);
+        for (const auto& [t, entry] : visited)
+            t->hilightPath(entry, hilightSeq, hold);
+    }
+}
+
+void LevelController::removeAllPathHilights()
+{
+    for (const auto& tile : model->allTiles())
+        tile->removePathHilight();
+}
+
+// --- pause, resume, fast-forward -------------------------------------------------------------------
+
+void LevelController::pause()
+{
+    if (model->isPaused)
+        return;
+    model->isPaused = true;
+    if (model->isStarted && std::isnan(model->completionTime)) {
+        if (timeMan.isRunning())
+            timeMan.stop();
+        secondTimer->stop();
+    }
+    runtime::Tween::pauseAll();
+    Application::log(QStringLiteral("pausing tiles..."));
+    for (const auto& tile : model->allTiles())
+        tile->pause();
+    sendGameEvent(GameEvent::GAME_PAUSE);
+}
+
+void LevelController::unpause()
+{
+    if (!model->isPaused)
+        return;
+    if (model->isStarted && !timeMan.isRunning()) {
+        timeMan.start();
+        secondTimer->start();
+    }
+    model->isPaused = false;
+    runtime::Tween::resumeAll();
+    for (const auto& tile : model->allTiles())
+        tile->unpause();
+    sendGameEvent(GameEvent::GAME_UNPAUSE);
+
+    auto deferred = std::move(m_deferred);
+    m_deferred.clear();
+    for (const auto& d : deferred) {
+        // A pause that comes while these are carried on keeps the rest for the next resume.
+        if (model->isPaused) {
+            m_deferred.push_back(d);
+            continue;
+        }
+        if (auto tile = d.tile.lock()) {
+            if (d.isExit)
+                handleExit(tile, d.side);
+            else
+                handleRotateComplete(tile);
+        }
+    }
+}
+
+void LevelController::fastForward()
+{
+    // A second press would take the time again and, on easy, start a second flow.
+    if (model->isPaused || !model->isStarted || model->isAccelerated)
+        return;
+    model->isAccelerated = true;
+    model->completionTime = clockNow();
+    if (timeMan.isRunning())
+        timeMan.stop();
+    secondTimer->stop();
+    model->setTimeUsed(timeMan.getElapsedTime());
+
+    if (model->getDifficultyLevel() == DifficultyLevel::EASY)
+        if (auto source = model->getSourceTile(); source && !source->hasFilled)
+            startSource(source);
+
+    for (const auto& tile : model->allTiles()) {
+        tile->setLiquidSpeed(120);
+        tile->forceTimer();
+    }
+}
+
+// --- teardown --------------------------------------------------------------------------------------
+
+void LevelController::shutdown()
+{
+    for (auto& row : model->tiles) {
+        for (auto& cell : row) {
+            if (!cell)
+                continue;
+            if (auto found = m_registered.find(cell.get()); found != m_registered.end()) {
+                cell->removeEventListener(found->second.exitId);
+                cell->removeEventListener(found->second.rotateId);
+                m_registered.erase(found);
+            }
+            cell->shutdown();
+            cell.reset();
+        }
+    }
+    for (auto& [raw, reg] : m_registered) {
+        if (auto tile = reg.tile.lock()) {
+            tile->removeEventListener(reg.exitId);
+            tile->removeEventListener(reg.rotateId);
+        }
+    }
+    m_registered.clear();
+    swapLatch.clear();
+    m_deferred.clear();
+    tutorialLatch = nullptr;
+    if (secondTimer) {
+        secondTimer->reset();
+        secondTimer->removeEventListener(m_tickListener);
+        m_tickListener = 0;
+        secondTimer.reset();
+    }
+}
+
+} // namespace flumora
