@@ -134,7 +134,7 @@ void ButtonBehavior::onPress(runtime::Event& e)
         return;
     auto* me = dynamic_cast<runtime::MouseEvent*>(&e);
     m_pressPoint = me ? runtime::Point(me->stageX, me->stageY) : runtime::Point(m_stage->mouseX(), m_stage->mouseY());
-    m_activeRect = targetBoundsOnStage(*target).adjusted(-PX_INFLATE_X, -PX_INFLATE_Y, PX_INFLATE_X, PX_INFLATE_Y);
+    m_activeRect = targetBoundsOnStage(*target).adjusted(-PX_INFLATE.x(), -PX_INFLATE.y(), PX_INFLATE.x(), PX_INFLATE.y());
     auto hold = target->weak_from_this().lock();
     send(*target, runtime::MouseEvent::ROLL_OVER);
 }

@@ -26,8 +26,7 @@ namespace flumora {
 class ButtonBehavior {
 public:
     // How far the release area reaches beyond the target's bounds on each side.
-    static constexpr double PX_INFLATE_X = 40;
-    static constexpr double PX_INFLATE_Y = 40;
+    static constexpr runtime::Point PX_INFLATE{40, 40};
     // The pointer's own events on the target are caught at this priority.
     static constexpr int INTERCEPT_PRIORITY = 1000;
 
