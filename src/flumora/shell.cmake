@@ -1,1 +1,13 @@
 # Sources of this area, listed (not globbed): list(APPEND FLUMORA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/...)
+
+# The preloader, the splash, the banner-ad driver with its event, and the dialog base with the
+# question and award dialogs.
+list(APPEND FLUMORA_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Preloader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/SplashScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AndroidAd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/events/AdEvent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/ui/AbstractModalDialog.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/ui/QuestionModal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/ui/AwardModal.cpp
+)

@@ -1,0 +1,75 @@
+#include "display/ui/AwardModal.h"
+#include "display/FontLibrary.h"
+#include "vozevozeruvu/display/Asset.h"
+#include "vozevozeruvu/display/BitmapLibraryManager.h"
+#include "vozevozeruvu/display/TextFactory.h"
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAwardModal, "flumora.dialogs")
+
+namespace flumora {
+
+namespace {
+constexpr double kIconScale = 0.7;
+constexpr double kIconGap = 4;
+constexpr double kMessageWidth = 340;
+constexpr double kMessageSlack = 15;
+} // namespace
+
+std::shared_ptr<AwardModal> AwardModal::create(const AwardDef& award, OptionList options)
+{
+    return make<AwardModal>(award, std::move(options));
+}
+
+AwardModal::AwardModal(BuildKey key, const AwardDef& award, OptionList options)
+    : AbstractModalDialog(key, std::move(options))
+{
+    m_message = QStringLiteral("<font color='#FFFF40'>TROPHY EARNED:\n") + award.id + QStringLiteral("</font>\n\n") +
+                award.getNotification();
+
+    runtime::BitmapDataPtr picture;
+    if (const vozevozeruvu::Asset* asset = award.getImageClass())
+        picture = vozevozeruvu::BitmapLibraryManager::getBitmapData(*asset);
+    else
+        qCWarning(lcAwardModal) << "no picture for the award" << award.id;
+    // Scaled, so the picture is not snapped to whole pixels.
+    m_icon = std::make_shared<runtime::Bitmap>(picture, false, true);
+    m_icon->setScale(kIconScale);
+    m_icon->setFilters({TROPHY_SHADOW.clone()});
+}
+
+runtime::SpritePtr AwardModal::createContent()
+{
+    auto container = std::make_shared<runtime::Sprite>();
+    m_icon->setPosition(kIconGap, kIconGap);
+    container->addChild(m_icon);
+
+    const QString html = vozevozeruvu::TextFactory::getHtmlText(m_message, 22, 0xFFFFFF, false, false,
+                                                                QString(FontLibrary::neuropol), QStringLiteral("center"));
+    m_txtMessage = vozevozeruvu::TextFactory::createTextField(html);
+    m_txtMessage->setMultiline(true);
+    m_txtMessage->setWordWrap(true);
+    m_txtMessage->setWidth(kMessageWidth);
+    m_txtMessage->setPosition(kIconGap + m_icon->width() + kIconGap, 0);
+    m_txtMessage->setHeight(m_txtMessage->textHeight() + kMessageSlack);
+    container->addChild(m_txtMessage);
+    return container;
+}
+
+void AwardModal::shutdown()
+{
+    if (m_icon) {
+        if (auto* parent = m_icon->parent())
+            parent->removeChild(m_icon.get());
+        m_icon->setFilters({});
+        m_icon.reset();
+    }
+    if (m_txtMessage) {
+        if (auto* parent = m_txtMessage->parent())
+            parent->removeChild(m_txtMessage.get());
+        m_txtMessage.reset();
+    }
+    AbstractModalDialog::shutdown();
+}
+
+} // namespace flumora
