@@ -32,6 +32,7 @@ protected:
     {
         StageFixture::SetUp();
         flumora::FontLibrary::registerFonts();
+        sound().stopAllSounds(); // free every channel, so each sound asked for here is started
         screen = std::make_shared<runtime::Sprite>();
         stage().addChild(screen);
         button = std::make_shared<TextButton>(QStringLiteral("PLAY"));
