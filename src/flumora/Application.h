@@ -13,8 +13,6 @@ namespace flumora {
 // diagnostic log. Start-up, the records and the screen flows join it later.
 class Application {
 public:
-    Application() = delete;
-
     // The stage frame rate read at start-up; 30 until then.
     static int coreFrameRate();
     static void setCoreFrameRate(int framesPerSecond);

@@ -174,11 +174,13 @@ void LevelController::startLevelPlay()
 {
     model->startTime = clockNow();
     timeMan.reset();
-    secondTimer->reset();
+    if (secondTimer)
+        secondTimer->reset();
     // Play that starts behind the pause menu starts its clock on resume.
     if (!model->isPaused) {
         timeMan.start();
-        secondTimer->start();
+        if (secondTimer)
+            secondTimer->start();
     }
 
     model->movesExecuted = 0;
@@ -594,7 +596,8 @@ void LevelController::pause()
     if (model->isStarted && std::isnan(model->completionTime)) {
         if (timeMan.isRunning())
             timeMan.stop();
-        secondTimer->stop();
+        if (secondTimer)
+            secondTimer->stop();
     }
     runtime::Tween::pauseAll();
     Application::log(QStringLiteral("pausing tiles..."));
@@ -609,7 +612,8 @@ void LevelController::unpause()
         return;
     if (model->isStarted && !timeMan.isRunning()) {
         timeMan.start();
-        secondTimer->start();
+        if (secondTimer)
+            secondTimer->start();
     }
     model->isPaused = false;
     runtime::Tween::resumeAll();
@@ -643,7 +647,8 @@ void LevelController::fastForward()
     model->completionTime = clockNow();
     if (timeMan.isRunning())
         timeMan.stop();
-    secondTimer->stop();
+    if (secondTimer)
+        secondTimer->stop();
     model->setTimeUsed(timeMan.getElapsedTime());
 
     if (model->getDifficultyLevel() == DifficultyLevel::EASY)

@@ -1,4 +1,5 @@
 #include "flumora/level/LevelController.h"
+#include "flumora/Application.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/Color.h"
@@ -15,6 +16,7 @@
 #include "flumora/level/LevelModel.h"
 #include "flumora/ui/UIManager.h"
 #include "support/StageFixture.h"
+#include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QStringList>
 #include <functional>
@@ -51,6 +53,25 @@ TileDef drain(unsigned direction) { return cell("Drain", "Spigot", direction); }
 TileDef straight(unsigned direction, const char* flags = "") { return cell("Pipe", "Straight", direction, flags); }
 TileDef elbow(unsigned direction, const char* flags = "") { return cell("Pipe", "Elbow", direction, flags); }
 TileDef blocker() { return cell("Blocker", "Block"); }
+
+// A host bridge that keeps its log lines.
+class LogBridge : public vozevozeruvu::NWBridge {
+public:
+    bool catchEscape() const override { return false; }
+    QString getLocalPlayState() const override { return {}; }
+    void setPlayState(const QString&) override {}
+    void log(const QString& line) override { lines.append(line); }
+    bool isFullScreenAvailable(int, int, int) const override { return false; }
+    void setFullScreenOn(int, int, int) override {}
+    void exitFullScreen() override {}
+    void setAspectCorrection(bool) override {}
+    bool wasWideScreenAtStart() const override { return false; }
+    bool browseToUrl(const QString&) override { return false; }
+    void exitApp() override {}
+    void maximizeApp() override {}
+    bool isWindows() const override { return false; }
+    QStringList lines;
+};
 
 using Grid = QList<QList<TileDef>>; // rows from the top, each from the left
 
@@ -683,4 +704,27 @@ TEST_F(LevelScenario, LevelIsNeverWonUnderThePauseMenu)
     controller->unpause();
     EXPECT_TRUE(won());
     EXPECT_EQ(winPipes, 3);
+}
+
+TEST_F(LevelScenario, PauseWritesToTheHostLogAndAShutDownLevelTakesNoHarm)
+{
+    auto bridge = std::make_shared<LogBridge>();
+    flumora::Application::setNw(bridge);
+    load(kColumn, DifficultyLevel::MEDIUM, 1);
+    controller->startLevel();
+    controller->pause();
+    flumora::Application::setNw(nullptr);
+    EXPECT_EQ(bridge->lines, QStringList{"pausing tiles..."});
+
+    controller->unpause();
+    controller->shutdown();
+    EXPECT_EQ(model->getTileCount(), 3u);
+    EXPECT_TRUE(model->allTiles().empty()); // every cell emptied
+    EXPECT_EQ(controller->secondTimer, nullptr);
+    controller->pause();
+    controller->unpause();
+    controller->fastForward();
+    const auto before = events.size();
+    advance(5000);
+    EXPECT_EQ(events.size(), before); // no ticks, no flow
 }
