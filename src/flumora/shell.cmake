@@ -1,5 +1,12 @@
 # Sources of this area, listed (not globbed): list(APPEND FLUMORA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/...)
 
+# The application controller and its two stored records.
+list(APPEND FLUMORA_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Config.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Profiles.cpp
+)
+
 # The preloader, the splash, the banner-ad driver with its event, and the dialog base with the
 # question and award dialogs.
 list(APPEND FLUMORA_SOURCES

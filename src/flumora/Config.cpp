@@ -1,0 +1,86 @@
+#include "flumora/Config.h"
+#include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcConfig, "flumora.config")
+
+namespace flumora {
+
+namespace {
+
+const QString kSoundVolume = QStringLiteral("soundVolume");
+const QString kMusicVolume = QStringLiteral("musicVolume");
+const QString kIsMuted = QStringLiteral("isMuted");
+const QString kEnhancedGraphics = QStringLiteral("enhancedGraphics");
+const QString kFullscreenMode = QStringLiteral("fullscreenMode");
+const QString kColorBlindMode = QStringLiteral("colorBlindMode");
+const QString kHardwareAccelerated = QStringLiteral("hardwareAccelerated");
+const QString kAspectCorrection = QStringLiteral("aspectCorrection");
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return std::isfinite(v.toDouble());
+    default:
+        return false;
+    }
+}
+
+void loadVolume(const QVariantMap& form, const QString& key, double& field)
+{
+    const auto it = form.constFind(key);
+    if (it == form.constEnd())
+        return;
+    if (!isNumber(*it)) {
+        qCWarning(lcConfig) << "stored settings:" << key << "is not a number; keeping" << field;
+        return;
+    }
+    field = std::clamp(it->toDouble(), 0.0, 1.0);
+}
+
+void loadFlag(const QVariantMap& form, const QString& key, bool& field)
+{
+    const auto it = form.constFind(key);
+    if (it == form.constEnd())
+        return;
+    if (it->typeId() != QMetaType::Bool) {
+        qCWarning(lcConfig) << "stored settings:" << key << "is not a flag; keeping" << field;
+        return;
+    }
+    field = it->toBool();
+}
+
+} // namespace
+
+QVariantMap Config::toExternalForm() const
+{
+    return QVariantMap{{kSoundVolume, soundVolume},
+                       {kMusicVolume, musicVolume},
+                       {kIsMuted, isMuted},
+                       {kEnhancedGraphics, enhancedGraphics},
+                       {kFullscreenMode, fullscreenMode},
+                       {kColorBlindMode, colorBlindMode},
+                       {kHardwareAccelerated, hardwareAccelerated},
+                       {kAspectCorrection, aspectCorrection}};
+}
+
+void Config::loadExternalForm(const QVariantMap& form)
+{
+    loadVolume(form, kSoundVolume, soundVolume);
+    loadVolume(form, kMusicVolume, musicVolume);
+    loadFlag(form, kIsMuted, isMuted);
+    loadFlag(form, kEnhancedGraphics, enhancedGraphics);
+    loadFlag(form, kFullscreenMode, fullscreenMode);
+    loadFlag(form, kColorBlindMode, colorBlindMode);
+    loadFlag(form, kHardwareAccelerated, hardwareAccelerated);
+    loadFlag(form, kAspectCorrection, aspectCorrection);
+}
+
+} // namespace flumora

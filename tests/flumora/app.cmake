@@ -1,0 +1,5 @@
+# The application controller and its stored records.
+list(APPEND FLUMORA_TESTS
+  ${CMAKE_CURRENT_LIST_DIR}/ConfigTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProfilesTest.cpp
+)
