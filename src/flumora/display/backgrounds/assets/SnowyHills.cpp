@@ -1,0 +1,10 @@
+#include "display/backgrounds/assets/SnowyHills.h"
+#include "display/AssetLibrary.h"
+
+namespace flumora {
+
+SnowyHills::SnowyHills() : HillsBackground(AssetLibrary::SnowySkyBitmap, AssetLibrary::SnowHillsBgAssetsSprite, -291, 24)
+{
+}
+
+} // namespace flumora

@@ -1,0 +1,108 @@
+#include "display/backgrounds/BackgroundLayer.h"
+#include "display/backgrounds/assets/NightHills.h"
+#include "display/backgrounds/assets/SnowyHills.h"
+#include "support/Screenshot.h"
+#include "support/StageFixture.h"
+#include <QColor>
+#include <QImage>
+#include <functional>
+
+using namespace flumora;
+
+namespace {
+
+class NightHillsTest : public testsupport::StageFixture {
+protected:
+    std::shared_ptr<runtime::DisplayObjectContainer> layerOf(HillsBackground& bg, const char* name)
+    {
+        return std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(
+            bg.spriteAssets->getChildByName(QString::fromLatin1(name)));
+    }
+    const runtime::Bitmap& wash(HillsBackground& bg) { return dynamic_cast<runtime::Bitmap&>(*bg.getChildAt(0)); }
+};
+
+// Both hill scenes share one entry: the wash fades in over 0.7–2.2 s, the pieces rise from 1 s,
+// the drawing turns from black to its own colours over 2.8–4.8 s.
+TEST_F(NightHillsTest, EntryTimeline)
+{
+    std::function<std::shared_ptr<HillsBackground>()> makers[] = {
+        [] { return std::make_shared<NightHills>(); },
+        [] { return std::make_shared<SnowyHills>(); },
+    };
+    for (const auto& make : makers) {
+        auto bg = make();
+        stage().addChild(bg);
+        for (const char* name : {"back", "mid", "front"}) {
+            auto layer = layerOf(*bg, name);
+            ASSERT_TRUE(layer) << name;
+            ASSERT_GT(layer->numChildren(), 0) << name;
+        }
+        auto piece = layerOf(*bg, "front")->getChildAt(0);
+        const double home = piece->y();
+
+        bg->show();
+        EXPECT_EQ(wash(*bg).alpha(), 0);
+        EXPECT_EQ(piece->y(), 600 + home);
+        EXPECT_EQ(bg->spriteAssets->colorTransform(), Background::towardBlack(1));
+
+        advance(650);
+        EXPECT_EQ(wash(*bg).alpha(), 0);
+        advance(800); // 1.45 s
+        EXPECT_GT(wash(*bg).alpha(), 0.3);
+        EXPECT_LT(wash(*bg).alpha(), 1);
+        EXPECT_LT(piece->y(), 600 + home) << "rising";
+        advance(800); // 2.25 s
+        EXPECT_EQ(wash(*bg).alpha(), 1);
+        advance(500); // 2.75 s
+        EXPECT_EQ(bg->spriteAssets->colorTransform(), Background::towardBlack(1)) << "black until 2.8 s";
+        advance(1000); // 3.75 s
+        EXPECT_GT(bg->spriteAssets->colorTransform().redMultiplier, 0.3);
+        EXPECT_LT(bg->spriteAssets->colorTransform().redMultiplier, 1);
+        advance(1100); // 4.85 s
+        EXPECT_TRUE(bg->spriteAssets->colorTransform().isIdentity());
+        EXPECT_EQ(piece->y(), home);
+        bg->shutdown();
+    }
+}
+
+TEST_F(NightHillsTest, LightenWithoutDarkenFlashesBlackThenRecovers)
+{
+    auto bg = std::make_shared<NightHills>();
+    stage().addChild(bg);
+    bg->show();
+    advance(6000);
+    ASSERT_TRUE(bg->spriteAssets->colorTransform().isIdentity());
+
+    bg->lighten();
+    EXPECT_EQ(bg->spriteAssets->colorTransform(), Background::towardBlack(1));
+    advance(990);
+    EXPECT_EQ(bg->spriteAssets->colorTransform(), Background::towardBlack(1));
+    advance(1650);
+    EXPECT_TRUE(bg->spriteAssets->colorTransform().isIdentity());
+}
+
+// What the title screen puts among the hills takes their tint too.
+TEST_F(NightHillsTest, InsertedPiecesTakeTheDrawingsTint)
+{
+    auto layer = std::make_shared<BackgroundLayer>();
+    stage().addChild(layer);
+    layer->load(Background::NIGHT_HILLS);
+    auto bg = std::dynamic_pointer_cast<NightHills>(layer->getBackground());
+    ASSERT_TRUE(bg);
+    auto ticker = std::make_shared<runtime::Sprite>();
+    ticker->graphics().beginFill(0xFFFFFF);
+    ticker->graphics().drawRect(300, 100, 100, 40);
+    bg->spriteAssets->addChildAt(ticker, 1);
+    advance(6000);
+    // The ticker's place on the stage.
+    const runtime::Point p = ticker->localToGlobal({350, 120});
+    const auto white = QColor(stage().renderToImage().pixel(int(p.x()), int(p.y())));
+    EXPECT_GT(white.lightness(), 200);
+    testsupport::Screenshot::save(stage(), "night-hills");
+
+    bg->darken(0, true);
+    const auto dark = QColor(stage().renderToImage().pixel(int(p.x()), int(p.y())));
+    EXPECT_LT(dark.lightness(), 10);
+}
+
+} // namespace
