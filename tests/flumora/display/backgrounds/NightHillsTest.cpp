@@ -1,3 +1,4 @@
+#include "AppContext.h"
 #include "display/backgrounds/BackgroundLayer.h"
 #include "display/backgrounds/assets/NightHills.h"
 #include "display/backgrounds/assets/SnowyHills.h"
@@ -51,6 +52,8 @@ TEST_F(NightHillsTest, EntryTimeline)
         EXPECT_GT(wash(*bg).alpha(), 0.3);
         EXPECT_LT(wash(*bg).alpha(), 1);
         EXPECT_LT(piece->y(), 600 + home) << "rising";
+        testsupport::Screenshot::save(stage().renderToImage(AppContext::screenRect(), QSize(1024, 600)),
+                                      QStringLiteral("hills-entry-%1").arg(bg->getId()));
         advance(800); // 2.25 s
         EXPECT_EQ(wash(*bg).alpha(), 1);
         advance(500); // 2.75 s
@@ -79,6 +82,29 @@ TEST_F(NightHillsTest, LightenWithoutDarkenFlashesBlackThenRecovers)
     EXPECT_EQ(bg->spriteAssets->colorTransform(), Background::towardBlack(1));
     advance(1650);
     EXPECT_TRUE(bg->spriteAssets->colorTransform().isIdentity());
+}
+
+// The flattened copy is the background's own picture and goes with it; the shared pictures stay.
+TEST_F(NightHillsTest, FlattenedDrawingIsDisposedOnShutdown)
+{
+    auto bg = std::make_shared<NightHills>();
+    stage().addChild(bg);
+    bg->show();
+    advance(6000);
+    auto sky = wash(*bg).bitmapData();
+    const runtime::Rect before = bg->spriteAssets->getBounds(bg.get());
+    bg->cacheAssets();
+    ASSERT_EQ(bg->spriteAssets->numChildren(), 1);
+    auto flat = std::dynamic_pointer_cast<runtime::Bitmap>(bg->spriteAssets->getChildAt(0));
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->name(), "cached");
+    const runtime::Rect after = bg->spriteAssets->getBounds(bg.get());
+    EXPECT_NEAR(after.left(), before.left(), 1);
+    EXPECT_NEAR(after.top(), before.top(), 1);
+    auto data = flat->bitmapData();
+    bg->shutdown();
+    EXPECT_TRUE(data->isDisposed());
+    EXPECT_FALSE(sky->isDisposed());
 }
 
 // What the title screen puts among the hills takes their tint too.
