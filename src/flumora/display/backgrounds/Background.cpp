@@ -19,8 +19,8 @@ constexpr double POPUP_STAGGER = 0.15;
 
 QString Background::positionText(double x)
 {
-    if (x == 0 || std::isnan(x))
-        return x == 0 ? QStringLiteral("0") : QStringLiteral("NaN");
+    if (x == 0)
+        return QStringLiteral("0"); // -0 too
     if (std::trunc(x) == x && std::fabs(x) < 1e21)
         return QString::number(x, 'f', 0);
     return QString::number(x, 'g', QLocale::FloatingPointShortest);
