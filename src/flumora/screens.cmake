@@ -10,3 +10,13 @@ list(APPEND FLUMORA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/ScoreCounter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/TimeCounter.cpp
 )
+# The title screen with its menus and link icons, the level banner, the summary and the pause menu.
+list(APPEND FLUMORA_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/display/BakedText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/SocialButton.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/TitleScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/LevelInfoScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/BitmapCounter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/SummaryScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/PauseMenu.cpp
+)

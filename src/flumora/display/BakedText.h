@@ -14,10 +14,11 @@ public:
     BakedText() = delete;
 
     // `text` is HTML as it stands; callers escape player or level text first. `align` is the
-    // paragraph alignment ("left", "center", "right") or empty for none.
+    // paragraph alignment ("left", "center", "right") or empty for none. `textWidth`, when given,
+    // receives the width of the bare text field (the picture is wider by the outline and shadow).
     static runtime::BitmapPtr make(const QString& text, double size, std::uint32_t color,
                                    const runtime::GlowFilter& stroke, const runtime::DropShadowFilter& shadow,
-                                   const QString& align = {});
+                                   const QString& align = {}, double* textWidth = nullptr);
 };
 
 } // namespace flumora

@@ -58,7 +58,7 @@ public:
     const runtime::SpritePtr& buttonContainer() const { return m_buttonContainer; }
     const runtime::BitmapPtr& label(int line) const { return m_labels[line]; }
     const BitmapCounterPtr& counter(int line) const { return m_counters[line]; }
-    const runtime::BitmapPtr& spriteCongrat() const { return m_spriteCongrat; }
+    const runtime::SpritePtr& spriteCongrat() const { return m_spriteCongrat; }
     const TextButtonPtr& btnContinue() const { return m_btnContinue; }
     const TextButtonPtr& btnRetry() const { return m_btnRetry; }
     const TextButtonPtr& btnMenu() const { return m_btnMenu; }
@@ -87,7 +87,7 @@ private:
     runtime::SpritePtr m_textContainer;
     runtime::SpritePtr m_buttonContainer;
     std::shared_ptr<Rainbow> m_rainbow;
-    runtime::BitmapPtr m_spriteCongrat;
+    runtime::SpritePtr m_spriteCongrat;
     std::array<runtime::BitmapPtr, LINE_COUNT> m_labels;
     std::array<BitmapCounterPtr, LINE_COUNT> m_counters;
     TextButtonPtr m_btnContinue;

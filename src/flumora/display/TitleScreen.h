@@ -118,14 +118,12 @@ private:
 
     MenuList m_menuOptions;
     std::vector<TextButtonPtr> m_buttons;
-    std::vector<runtime::ListenerId> m_buttonIds;
     // The tweens of each button, so a press can tell it is still moving (also during a delay).
     std::map<const TextButton*, std::vector<runtime::TweenHandle>> m_buttonTweens;
     bool m_waitProfileLatched = false;
 
     runtime::SpritePtr m_spriteTitle;
     TextTickerPtr m_ticker;
-    std::weak_ptr<runtime::DisplayObjectContainer> m_tickerParent;
     runtime::SpritePtr m_socialSprite;
     std::vector<SocialButtonPtr> m_socialButtons;
     runtime::TextFieldPtr m_txtWelcome;

@@ -1,0 +1,140 @@
+#include "display/PauseMenu.h"
+#include "AppContext.h"
+#include "Application.h"
+#include "display/BakedText.h"
+#include "display/ui/QuestionModal.h"
+#include "events/UIEvent.h"
+#include "runtime/MouseEvent.h"
+#include "runtime/Tween.h"
+#include <cmath>
+
+namespace flumora {
+
+const runtime::GlowFilter PauseMenu::STROKE_FILTER(0x050D2B, 1, 8, 8, 16, 1);
+const runtime::DropShadowFilter PauseMenu::SHADOW_FILTER(4, 0, 0x000000, 0.5, 16, 16, 1, 1);
+
+namespace {
+
+const QString RESUME = QStringLiteral("resume");
+const QString MAIN_MENU = QStringLiteral("mainMenu");
+const QString CLOSE = QStringLiteral("close");
+
+bool willSaveProgress()
+{
+    Application* app = Application::getInstance();
+    return app && app->willSaveProgress();
+}
+
+} // namespace
+
+PauseMenu::PauseMenu(bool difficultyAllowed) : m_difficultyAllowed(difficultyAllowed)
+{
+    const runtime::Rect& screen = AppContext::screenRect();
+    const double centre = std::floor(screen.width() / 2) + screen.left();
+
+    m_bmpTitle = BakedText::make(QStringLiteral("game paused"), 45, 0xF4F7F7, STROKE_FILTER, SHADOW_FILTER);
+    m_bmpTitle->setPosition(centre - m_bmpTitle->width() / 2, 180);
+    addChild(m_bmpTitle);
+
+    auto makeButton = [&](const QString& label, double y) {
+        auto button = std::make_shared<TextButton>(label);
+        // Centred by the text itself; the shadow falls to the right of it.
+        button->setPosition(centre - button->getBounds().center().x(), y);
+        addChild(button);
+        return button;
+    };
+    m_btnResume = makeButton(QStringLiteral("Resume Game"), 270);
+    m_btnMenu = makeButton(QStringLiteral("Main Menu"), 320);
+    // The options dialog is not part of this edition: its button stays hidden and unheard.
+    m_btnOptions = makeButton(QStringLiteral("Options"), 320);
+    m_btnOptions->setVisible(false);
+    m_btnOptions->setMouseEnabled(false);
+    m_btnOptions->setMouseChildren(false);
+
+    for (const TextButtonPtr& button : {m_btnResume, m_btnMenu}) {
+        const TextButton* raw = button.get();
+        button->addEventListener(runtime::MouseEvent::CLICK, [this, raw](runtime::Event&) { onButtonPress(raw); });
+    }
+}
+
+PauseMenu::~PauseMenu()
+{
+    runtime::Tween::killTweensOf(this);
+}
+
+void PauseMenu::show(bool immediate)
+{
+    runtime::Tween::killTweensOf(this);
+    setVisible(true);
+    setAlpha(1);
+    if (immediate)
+        return;
+    runtime::TweenVars vars;
+    vars.alpha = 0;
+    runtime::Tween::from(sharedFromThis(), 1, std::move(vars));
+}
+
+void PauseMenu::onButtonPress(const TextButton* button)
+{
+    if (m_question)
+        return;
+    if (button == m_btnResume.get())
+        report(RESUME);
+    else if (button == m_btnMenu.get())
+        openQuestion();
+}
+
+void PauseMenu::openQuestion()
+{
+    QString message = QStringLiteral("Return to main menu? \n \n");
+    if (willSaveProgress())
+        message += QStringLiteral(" Your progress up to the start of this level will be saved.");
+    m_question = QuestionModal::create(message, {{QStringLiteral("yes"), MAIN_MENU}, {QStringLiteral("no"), CLOSE}});
+    addChild(m_question);
+    m_questionId = m_question->addEventListener(UIEvent::BUTTON_SELECT, [this](runtime::Event& e) {
+        const QString action = static_cast<UIEvent&>(e).action;
+        closeQuestion();
+        if (action == MAIN_MENU)
+            report(MAIN_MENU);
+    });
+}
+
+void PauseMenu::closeQuestion()
+{
+    if (!m_question)
+        return;
+    const std::shared_ptr<QuestionModal> question = std::move(m_question);
+    question->removeEventListener(m_questionId);
+    m_questionId = 0;
+    removeChild(question.get());
+    question->shutdown();
+}
+
+void PauseMenu::report(const QString& action)
+{
+    UIEvent event(UIEvent::BUTTON_SELECT, false, false, action);
+    dispatchEvent(event);
+}
+
+void PauseMenu::shutdown()
+{
+    runtime::Tween::killTweensOf(this);
+    closeQuestion();
+    for (TextButtonPtr* button : {&m_btnResume, &m_btnMenu, &m_btnOptions}) {
+        if (!*button)
+            continue;
+        runtime::Tween::killTweensOf(button->get());
+        (*button)->shutdown();
+        (*button)->setFilters({});
+        removeChild(button->get());
+        button->reset();
+    }
+    if (m_bmpTitle) {
+        removeChild(m_bmpTitle.get());
+        if (m_bmpTitle->bitmapData())
+            m_bmpTitle->bitmapData()->dispose();
+        m_bmpTitle.reset();
+    }
+}
+
+} // namespace flumora

@@ -1,0 +1,36 @@
+#include "display/SocialButton.h"
+#include "Application.h"
+#include "runtime/MouseEvent.h"
+#include "vozevozeruvu/bridge/NWBridge.h"
+#include "vozevozeruvu/display/BitmapLibraryManager.h"
+
+namespace flumora {
+
+SocialButton::SocialButton(const vozevozeruvu::Asset& icon, QString url) : m_url(std::move(url))
+{
+    m_bmp = std::make_shared<runtime::Bitmap>(vozevozeruvu::BitmapLibraryManager::getBitmapData(icon), true, true);
+    addChild(m_bmp);
+    setButtonMode(true);
+    setUseHandCursor(true);
+    m_clickId = addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { open(); });
+}
+
+SocialButton::~SocialButton() = default;
+
+void SocialButton::dispose()
+{
+    if (m_clickId)
+        removeEventListener(m_clickId);
+    m_clickId = 0;
+}
+
+void SocialButton::open()
+{
+    // The bridge opens http and https addresses only and logs anything else it refuses.
+    if (vozevozeruvu::NWBridge* bridge = Application::nw())
+        bridge->browseToUrl(m_url);
+    else
+        Application::log(QStringLiteral("no host bridge to open a link with"));
+}
+
+} // namespace flumora
