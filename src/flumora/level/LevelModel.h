@@ -66,6 +66,34 @@ public:
     // Every tile of the grid in row order (empty cells skipped).
     std::vector<TilePtr> allTiles() const;
 
+    // --- editing (the level editor; play never calls these). Every change notifies the views. ---
+    // The level as the grid now stands: the settings, the tutorial, and one TileDef per filled
+    // cell in row order, with each tile's current direction and its cell as x and y.
+    LevelDef toLevelDef() const;
+    // Builds a tile from `def` as loading does and puts it in the cell (def.x, def.y); the tile it
+    // replaces is shut down. None (and no change) for a cell outside the grid.
+    TilePtr replaceTile(const TileDef& def);
+    // Rows are added and removed at the bottom, columns at the right, so the tiles that stay keep
+    // their cells and grid positions. Removing more than there are empties that side of the grid.
+    void addRows(unsigned count = 1);
+    void removeRows(unsigned count = 1);
+    void addCols(unsigned count = 1);
+    void removeCols(unsigned count = 1);
+    void setStartDelay(unsigned seconds);
+    // The level's speed; every tile gets its speed from it as at load.
+    void setLiquidSpeed(double speed);
+    // Each colour setter gives the colour to every tile that takes it by the loading rule: the
+    // liquid colour to all tiles, a pipe colour to the tiles whose flags pick it.
+    void setLiquidColor(const Color* color);
+    void setMoverColor(const Color* color);
+    void setRotaterColor(const Color* color);
+    void setStationaryColor(const Color* color);
+    // Tiles the liquid has entered.
+    unsigned getFullPiecesCount() const;
+
+    // The most rows or columns the editor lets a grid grow to.
+    static constexpr unsigned MAX_GRID_SIDE = 100;
+
     // --- copied from the level ---
     unsigned index = 0;
     QString title;
@@ -105,6 +133,17 @@ public:
 
 private:
     TilePtr makeTile(const TileDef& def) const;
+    // A new cell of a grown grid: a fixed blocker.
+    TilePtr makeFillerTile(unsigned column, unsigned row) const;
+    // The pipe colour the loading rule gives a tile with these flags.
+    const Color* pipeColorFor(bool canRotate, bool isMoveable, bool isGate, bool isFreeze, bool isMagic) const;
+    double tileSpeed() const;
+    // Gives every tile its pipe colour by the loading rule again.
+    void recolorPipes();
+    // Shuts down a tile that leaves the grid and forgets it in the play state.
+    void dropTile(const TilePtr& tile);
+    // How many of `count` more lines fit beside `current`; logs when the count is cut.
+    unsigned growable(unsigned current, unsigned count, const char* what) const;
     // The message at cursor − back, none when the cursor is not past `back` or the index is off the list.
     std::optional<TutorialMsgDef> messageBack(unsigned back) const;
 
