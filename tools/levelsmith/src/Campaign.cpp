@@ -416,7 +416,7 @@ LevelPlan handLevel0()
                   "E0r E2r I1r\n"
                   "I0r E3r D2\n";
     p.handTutorial = {
-        tap("Hi there! The flow starts here, at the start.", {at(0, 0)}),
+        tap("Hi there! This is the start: the flow comes out here.", {at(0, 0)}),
         tap("Your job: lead it all the way to the goal.", {at(2, 2)}),
         waitSwap("Touch this pipe to turn it.", {at(2, 0)}, {at(2, 0)}),
         waitSwap("Nice! Now turn this one too.", {at(2, 1)}, {at(2, 1)}, true),

@@ -33,6 +33,8 @@ void writeTile(QXmlStreamWriter& w, const Tile& t, int row, int col)
     w.writeStartElement(QStringLiteral("tile"));
     w.writeAttribute(QStringLiteral("x"), QString::number(col));
     w.writeAttribute(QStringLiteral("y"), QString::number(row));
+    // One line per tile keeps the files short and easy to compare.
+    w.setAutoFormatting(false);
     w.writeTextElement(QStringLiteral("shape"), QString::fromLatin1(shapeName(t.shape)));
     w.writeTextElement(QStringLiteral("type"), QString::fromLatin1(kindName(t.kind)));
     w.writeTextElement(QStringLiteral("direction"), QString::number(t.dir));
@@ -49,6 +51,7 @@ void writeTile(QXmlStreamWriter& w, const Tile& t, int row, int col)
     if (t.color != Color::None)
         w.writeTextElement(QStringLiteral("secondaryColor"), QString::fromLatin1(colorName(t.color)));
     w.writeEndElement();
+    w.setAutoFormatting(true);
 }
 
 // Unsigned integers drop a fraction; empty or non-numeric text reads as 0.

@@ -21,16 +21,36 @@ Cell cellFrom(const QJsonValue& v)
 QByteArray writeSolutions(const std::vector<SolutionCollection>& collections,
                           const std::vector<std::vector<int>>& colsPerLevel)
 {
-    QJsonArray cols;
+    // Written by hand rather than by QJsonDocument so that every level and
+    // every move sits on a line of its own, which keeps diffs readable.
+    auto compact = [](const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); };
+    QByteArray out;
+    out += "{\n  \"about\": \"One shortest solution per level, made by levelsmith. Moves are made before the "
+           "flow starts; cells are [row, col]. parMoves is the solution's length; gateTurns are the quarter "
+           "turns the gates give to magic pipes on the way, which the game also counts as moves.\",\n";
+    out += "  \"collections\": [\n";
     for (std::size_t ci = 0; ci < collections.size(); ++ci) {
         const SolutionCollection& col = collections[ci];
-        QJsonArray levels;
+        out += "    {\n      \"file\": " + QJsonDocument(QJsonArray{col.file}).toJson(QJsonDocument::Compact).mid(1).chopped(1) +
+               ",\n      \"levels\": [\n";
         for (std::size_t li = 0; li < col.levels.size(); ++li) {
             const LevelSolution& s = col.levels[li];
             const int width = colsPerLevel[ci][li];
             auto cell = [width](int idx) { return Cell{idx / width, idx % width}; };
-            QJsonArray moves;
-            for (const Move& m : s.moves) {
+            QJsonObject head;
+            head[QStringLiteral("index")] = s.index;
+            head[QStringLiteral("title")] = QString::fromStdString(s.title);
+            head[QStringLiteral("parMoves")] = s.parMoves;
+            head[QStringLiteral("parPipes")] = s.parPipes;
+            head[QStringLiteral("parTime")] = s.parTime;
+            head[QStringLiteral("proven")] = s.proven;
+            head[QStringLiteral("gateTurns")] = s.gateTurns;
+            head[QStringLiteral("seed")] = static_cast<qint64>(s.seed);
+            QByteArray h = compact(head);
+            h.chop(1); // reopen the object to add the moves
+            out += "        " + h + ", \"moves\": [";
+            for (std::size_t mi = 0; mi < s.moves.size(); ++mi) {
+                const Move& m = s.moves[mi];
                 QJsonObject o;
                 if (m.type == Move::Type::Turn) {
                     o[QStringLiteral("type")] = QStringLiteral("turn");
@@ -41,32 +61,16 @@ QByteArray writeSolutions(const std::vector<SolutionCollection>& collections,
                     o[QStringLiteral("a")] = cellJson(cell(m.a));
                     o[QStringLiteral("b")] = cellJson(cell(m.b));
                 }
-                moves.append(o);
+                out += (mi ? ",\n          " : "\n          ") + compact(o);
             }
-            QJsonObject lv;
-            lv[QStringLiteral("index")] = s.index;
-            lv[QStringLiteral("title")] = QString::fromStdString(s.title);
-            lv[QStringLiteral("parMoves")] = s.parMoves;
-            lv[QStringLiteral("parPipes")] = s.parPipes;
-            lv[QStringLiteral("parTime")] = s.parTime;
-            lv[QStringLiteral("proven")] = s.proven;
-            lv[QStringLiteral("gateTurns")] = s.gateTurns;
-            lv[QStringLiteral("seed")] = static_cast<qint64>(s.seed);
-            lv[QStringLiteral("moves")] = moves;
-            levels.append(lv);
+            out += "\n        ]}";
+            out += li + 1 < col.levels.size() ? ",\n" : "\n";
         }
-        QJsonObject c;
-        c[QStringLiteral("file")] = col.file;
-        c[QStringLiteral("levels")] = levels;
-        cols.append(c);
+        out += "      ]\n    }";
+        out += ci + 1 < collections.size() ? ",\n" : "\n";
     }
-    QJsonObject root;
-    root[QStringLiteral("about")] = QStringLiteral(
-        "One shortest solution per level, made by levelsmith. Moves are made before the flow starts; "
-        "cells are [row, col]. parMoves is the solution's length; gateTurns are the quarter turns "
-        "the gates give to magic pipes on the way, which the game also counts as moves.");
-    root[QStringLiteral("collections")] = cols;
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    out += "  ]\n}\n";
+    return out;
 }
 
 bool readRawSolutions(const QByteArray& data, std::vector<RawCollection>& collections, QString* error)
