@@ -1,0 +1,128 @@
+#pragma once
+#include "flumora/display/AbstractLevelView.h"
+#include "flumora/display/ui/TutorialMessage.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/Geometry.h"
+#include "runtime/Stage.h"
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace flumora {
+
+class LevelController;
+class TutorialMsgDef;
+
+// The play view of campaign levels and levels of the day. Pops the tiles in row by row in a
+// serpentine order and lets them fall out at the end; turns presses, releases and clicks on the
+// tiles into the level controller's selections and swap requests (a running tutorial step lets
+// only the moves it asks for through); sets the hover cursor and the tiles' hover look; shows the
+// tutorial steps. It never changes the grid itself.
+//
+// Sends "showComplete" when the last tile stands and "hideComplete" 400 ms after the last tile
+// has fallen (the grid is empty by then).
+class LevelView : public AbstractLevelView {
+    struct Key {
+        explicit Key() = default;
+    };
+
+public:
+    // Makes the view, subscribed to the model and listening to the stage and the controller.
+    static std::shared_ptr<LevelView> create(std::shared_ptr<LevelModel> model,
+                                             std::shared_ptr<LevelController> controller,
+                                             const std::shared_ptr<runtime::Stage>& stage, const runtime::Rect& rect);
+    ~LevelView() override;
+
+    // Forgets the pressed and released tiles first.
+    void drawGrid() override;
+
+    // The pop-in from `delay` seconds on.
+    void show(double delay = 0);
+    // The fall; returns the seconds until the last tile is down ("hideComplete" follows 0.4 s later).
+    double hide(double delay = 0);
+    void obscureTiles();
+    void unobscureTiles();
+    void onShowComplete();
+    void onHideComplete();
+    void shutdown() override;
+
+    // Whether the grid takes pointer input now: the level is ready and play has started or a
+    // tutorial step other than the last is showing.
+    bool acceptsInput() const;
+
+    const std::shared_ptr<runtime::Sprite>& effectLayer() const { return m_effectLayer; }
+    const TutorialMessagePtr& tutorial() const { return m_tutorial; }
+    const TilePtr& downTile() const { return m_downTile; }
+    const TilePtr& upTile() const { return m_upTile; }
+
+    // Seconds between the starts of two tiles' pop-in, and its length.
+    static constexpr double POP_STEP = 0.1;
+    static constexpr double POP_SECONDS = 0.6;
+    static constexpr double FALL_STEP = 0.15;
+    static constexpr double FALL_SECONDS = 0.8;
+    static constexpr double FALL_Y = 800;
+    static constexpr double HIDE_PAUSE_MS = 400;
+
+    // Use create() (the key keeps other callers out; it is public for std::make_shared).
+    LevelView(Key, std::shared_ptr<LevelModel> model, std::shared_ptr<LevelController> controller,
+              const std::shared_ptr<runtime::Stage>& stage, const runtime::Rect& rect);
+
+protected:
+    void registerTileUI(const TilePtr& tile) override;
+    void unregisterTileUI(const TilePtr& tile) override;
+
+private:
+    // The active tutorial step's positions resolved to tiles.
+    struct StepTiles {
+        std::vector<TilePtr> drag;
+        std::vector<TilePtr> swap;
+        TilePtr select;
+        bool listsDrag() const { return !drag.empty(); }
+        bool isDragTile(const TilePtr& t) const;
+    };
+    std::optional<StepTiles> activeStep() const;
+    std::vector<TilePtr> tilesAt(const QList<QPointF>& positions) const;
+
+    void listen();
+    void onTilePress(const TilePtr& tile);
+    void onTileRelease(const TilePtr& tile);
+    void onTileClick(const TilePtr& tile);
+    void onTileOver(const TilePtr& tile);
+    void onTileOut(const TilePtr& tile);
+    void onStageRelease();
+    void onPlayStart();
+    void onSwapComplete();
+    void onTutorialMessage(const TutorialMsgDef& step);
+    void onTutorialEnd();
+    void onPause();
+    void onUnpause();
+    void clearTutorial();
+    void forgetTiles();
+    bool pointerOver(const TilePtr& tile) const;
+    std::weak_ptr<LevelView> weakSelf();
+
+    std::shared_ptr<LevelController> m_levelController;
+    std::weak_ptr<runtime::Stage> m_stage;
+    std::shared_ptr<runtime::Sprite> m_effectLayer;
+    TutorialMessagePtr m_tutorial;
+    runtime::ListenerId m_tutorialListener = 0;
+    TilePtr m_downTile;
+    TilePtr m_upTile;
+    // The tile of the last press and release on one tile: its pressed look is the click's to settle.
+    std::weak_ptr<Tile> m_clickTile;
+
+    runtime::ListenerId m_stageListener = 0;
+    std::vector<runtime::ListenerId> m_controllerListeners;
+    struct TileListeners {
+        std::weak_ptr<Tile> tile;
+        std::vector<runtime::ListenerId> ids;
+    };
+    std::map<const Tile*, TileListeners> m_tileListeners;
+    std::uint64_t m_hideTimeout = 0;
+};
+using LevelViewPtr = std::shared_ptr<LevelView>;
+
+} // namespace flumora

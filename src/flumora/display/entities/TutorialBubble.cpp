@@ -1,0 +1,147 @@
+#include "flumora/display/entities/TutorialBubble.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/FontLibrary.h"
+#include "flumora/utils/FilterUtil.h"
+#include "flumora/utils/HtmlSanitizer.h"
+#include "runtime/Shape.h"
+#include "runtime/Tween.h"
+#include "vozevozeruvu/display/TextFactory.h"
+#include "vozevozeruvu/utils/SoundManager.h"
+#include <cmath>
+
+namespace flumora {
+
+using vozevozeruvu::TextFactory;
+
+namespace {
+constexpr double WIDE_FIELD = 230;
+constexpr double NARROW_FIELD = 160;
+constexpr double WIDE_BUBBLE = 250;
+constexpr double NARROW_BUBBLE = 180;
+constexpr double FIELD_HEIGHT = 500;
+constexpr double CORNER = 35;
+// Texts about the whirl sit over a pointer that needs the bubble moved aside.
+constexpr double WHIRL_SHIFT = 26;
+
+bool mentionsWhirl(const QString& text)
+{
+    return text.contains(QLatin1String("whirl"));
+}
+} // namespace
+
+const runtime::BevelFilter TutorialBubble::BEVEL_FILTER(4, 45, 0xFFFFFF, 1, 0x303049, 0.9, 4, 4, 1, 3);
+const runtime::GlowFilter TutorialBubble::STROKE_FILTER(0x000000, 1, 4, 4, 16, 1);
+
+QString TutorialBubble::rewriteClicks(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1String("click"), QLatin1String("touch"), Qt::CaseSensitive);
+    out.replace(QLatin1String("Click"), QLatin1String("Touch"), Qt::CaseSensitive);
+    return out;
+}
+
+TutorialBubble::TutorialBubble(const QString& text, bool isTap, bool narrow) : m_isTap(isTap)
+{
+    setMouseEnabled(false);
+    setMouseChildren(false);
+
+    const QString safe = HtmlSanitizer::sanitize(text);
+    m_narrow = narrow || mentionsWhirl(safe);
+    m_text = rewriteClicks(safe);
+
+    const QString face = QString(FontLibrary::helvetica);
+    m_field = TextFactory::createTextField(m_text, TEXT_SIZE, 0x000000, false);
+    m_field->setAutoSize(runtime::TextField::AutoSize::None);
+    m_field->setWidth(m_narrow ? NARROW_FIELD : WIDE_FIELD);
+    m_field->setHeight(FIELD_HEIGHT);
+    m_field->setMultiline(true);
+    m_field->setWordWrap(true);
+    m_field->setSelectable(false);
+    m_field->setMouseEnabled(false);
+
+    QString whole = m_text;
+    if (m_isTap)
+        whole += TextFactory::getHtmlText(QStringLiteral("<br><br>Touch to continue"), TEXT_SIZE, CONTINUE_COLOR, false,
+                                          false, face, QStringLiteral("center"));
+    m_field->setHtmlText(TextFactory::getHtmlText(whole, TEXT_SIZE, 0x000000, false, false, face, QStringLiteral("center")));
+
+    const double textWidth = m_field->textWidth();
+    const double textHeight = m_field->textHeight();
+    m_field->setPosition(std::floor(-textWidth / 2 - 10), std::floor(-textHeight / 2));
+
+    m_width = m_narrow ? NARROW_BUBBLE : WIDE_BUBBLE;
+    m_height = textHeight + 25;
+
+    m_inner = std::make_shared<runtime::Sprite>();
+    m_inner->setMouseEnabled(false);
+    m_inner->setMouseChildren(false);
+    bake();
+    m_inner->addChild(m_field);
+    m_inner->setPosition(0, -m_height / 1.3 - m_width / 4);
+    if (mentionsWhirl(m_text))
+        m_inner->setX(m_inner->x() - WHIRL_SHIFT);
+    m_field->setCacheAsBitmap(true);
+    addChild(m_inner);
+}
+
+TutorialBubble::~TutorialBubble() = default;
+
+void TutorialBubble::bake()
+{
+    const double w = m_width;
+    const double h = m_height;
+    runtime::Shape shape;
+    auto& g = shape.graphics();
+    g.beginFill(BUBBLE_COLOR, 1);
+    g.drawRoundRect(-w / 2, -h / 2, w, h, CORNER, CORNER);
+    g.endFill();
+    g.beginFill(BUBBLE_COLOR, 1);
+    g.moveTo(0, h / 2 + w / 4);
+    g.lineTo(-h / 10, h / 2 - w / 4);
+    g.lineTo(h / 10, h / 2 - w / 4);
+    g.lineTo(0, h / 2 + w / 4);
+    g.endFill();
+
+    const runtime::Rect bounds = shape.getBounds(&shape);
+    runtime::BitmapData drawn(std::max(1, static_cast<int>(std::ceil(bounds.width()))),
+                              std::max(1, static_cast<int>(std::ceil(bounds.height()))), true, 0);
+    drawn.draw(shape, runtime::Matrix::fromTranslate(-bounds.x(), -bounds.y()), nullptr, nullptr, true);
+
+    FilteredBitmapDataPtr beveled = FilterUtil::getFilteredDisplayObject(drawn, BEVEL_FILTER, true);
+    m_baked = FilterUtil::getFilteredDisplayObject(*beveled, STROKE_FILTER, true);
+    beveled->dispose();
+    drawn.dispose();
+
+    m_picture = std::make_shared<runtime::Bitmap>(m_baked, true, true);
+    m_picture->setPosition(bounds.x(), bounds.y());
+    m_inner->addChild(m_picture);
+}
+
+void TutorialBubble::show()
+{
+    runtime::TweenVars grow;
+    grow.scaleX = 0;
+    grow.scaleY = 0;
+    grow.delay = 0.2;
+    grow.ease = runtime::Ease::backOut();
+    runtime::Tween::from(sharedFromThis(), 0.6, grow);
+    vozevozeruvu::SoundManager::getInstance().playSoundDelayed(AssetLibrary::PopTwoSound, 0.2);
+}
+
+void TutorialBubble::shutdown()
+{
+    runtime::Tween::killTweensOf(this);
+    if (m_inner)
+        runtime::Tween::killTweensOf(m_inner.get());
+    if (m_baked) {
+        m_baked->dispose();
+        m_baked.reset();
+    }
+    setFilters({});
+    if (m_inner) {
+        removeChild(m_inner.get());
+        m_inner.reset();
+    }
+}
+
+} // namespace flumora

@@ -1,0 +1,64 @@
+#pragma once
+#include "flumora/utils/FilteredBitmapData.h"
+#include "runtime/Bitmap.h"
+#include "runtime/Filters.h"
+#include "runtime/Sprite.h"
+#include "runtime/TextField.h"
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+namespace flumora {
+
+// One speech bubble with a pointer: a light rounded box, baked once with a bevel and a dark
+// outline, with the text centred in it. The bubble stands above the point where it is placed,
+// its tip pointing down at it. It takes no pointer input. The text is message HTML from level
+// files, so it is sanitised first; "click" is worded "touch". Make it with std::make_shared.
+class TutorialBubble : public runtime::Sprite {
+public:
+    static constexpr double TEXT_SIZE = 18;
+    static constexpr std::uint32_t BUBBLE_COLOR = 0xEEEEEE;
+    static constexpr std::uint32_t CONTINUE_COLOR = 0x409FFF;
+    static const runtime::BevelFilter BEVEL_FILTER;
+    static const runtime::GlowFilter STROKE_FILTER;
+
+    // A tap bubble (of a step that waits for nothing) ends with the continue line. A text that
+    // contains "whirl" always gets the narrow bubble.
+    explicit TutorialBubble(const QString& text, bool isTap, bool narrow = false);
+    ~TutorialBubble() override;
+
+    // Grows in from nothing after 0.2 s, with the pop sound.
+    void show();
+    void hide() {}
+    // Stops the bubble's tweens, disposes of the baked picture and removes the inner container.
+    void shutdown();
+
+    // The text after sanitising and rewording (without the continue line).
+    const QString& text() const { return m_text; }
+    bool isNarrow() const { return m_narrow; }
+    bool isTap() const { return m_isTap; }
+    double bubbleWidth() const { return m_width; }
+    double bubbleHeight() const { return m_height; }
+    const runtime::TextFieldPtr& textField() const { return m_field; }
+    const std::shared_ptr<runtime::Sprite>& inner() const { return m_inner; }
+    const runtime::BitmapPtr& picture() const { return m_picture; }
+
+    // "click" → "touch" and "Click" → "Touch", anywhere in the text (case-sensitive).
+    static QString rewriteClicks(const QString& text);
+
+private:
+    void bake();
+
+    QString m_text;
+    bool m_isTap;
+    bool m_narrow;
+    double m_width = 0;
+    double m_height = 0;
+    runtime::TextFieldPtr m_field;
+    std::shared_ptr<runtime::Sprite> m_inner;
+    runtime::BitmapPtr m_picture;
+    FilteredBitmapDataPtr m_baked;
+};
+using TutorialBubblePtr = std::shared_ptr<TutorialBubble>;
+
+} // namespace flumora

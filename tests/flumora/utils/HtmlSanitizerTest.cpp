@@ -1,0 +1,37 @@
+#include "flumora/utils/HtmlSanitizer.h"
+#include <gtest/gtest.h>
+
+using flumora::HtmlSanitizer;
+
+TEST(HtmlSanitizer, KeepsTheTextMarkupAndDropsEverythingElse)
+{
+    struct Case {
+        const char* name;
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {"plain text with doubled blanks and breaks", "Done already?  \r FASTFORWARD\n!", "Done already?  \r FASTFORWARD\n!"},
+        {"allowed tags, upper case and self-closed br", "<B>a</B><i>b</i><u>c</u><br/><BR><p>d</p><span>e</span>",
+         "<b>a</b><i>b</i><u>c</u><br><br><p>d</p><span>e</span>"},
+        {"font keeps its three attributes", "<font color=\"#FF0000\" size='18' face=Liberation_Sans>x</font>",
+         "<font color=\"#FF0000\" size=\"18\" face=\"Liberation_Sans\">x</font>"},
+        {"font loses other attributes and unsafe values",
+         "<font style=\"x\" color=\"red;background:url(http://e)\" size=\"12\" onclick=\"go()\">x</font>",
+         "<font size=\"12\">x</font>"},
+        {"a repeated attribute keeps the first", "<font color=red color=blue>x</font>", "<font color=\"red\">x</font>"},
+        {"attributes of other kept tags go", "<p align=\"center\" style=\"x\"><span class=a>t</span></p>",
+         "<p><span>t</span></p>"},
+        {"images, links and tables go, their text stays",
+         "<img src=\"http://evil/x.png\"><a href=\"javascript:x\">link</a><table><tr><td>c</td></tr></table>", "linkc"},
+        {"script and style go with their contents", "a<script>alert('<b>')</script>b<STYLE>p{}</style>c", "abc"},
+        {"comments, declarations and instructions go", "a<!-- <img src=x> -->b<!DOCTYPE html>c<?php x ?>d", "abcd"},
+        {"stray angle brackets and ampersands are escaped", "1 < 2 > 0 & R&amp;D &#169; &#x41; &bogus", "1 &lt; 2 &gt; 0 &amp; R&amp;D &#169; &#x41; &amp;bogus"},
+        {"a tag cut off at the end is dropped", "tap <b", "tap "},
+        {"an unterminated attribute value drops the rest", "ok<font color=\"red>never", "ok"},
+        {"a quoted > inside a dropped tag does not end it", "<a title=\"x>y\">t</a>", "t"},
+        {"empty", "", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlSanitizer::sanitize(c.in), c.out) << c.name;
+}
