@@ -1,6 +1,7 @@
 #include "display/LevelInfoScreen.h"
 #include "display/FontLibrary.h"
 #include "events/UIEvent.h"
+#include "runtime/Tween.h"
 #include "AppContext.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
@@ -109,6 +110,17 @@ TEST_F(LevelInfoScreenTest, ShutdownReportsOnlyABannerThatExists)
     advance(8000);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(banner->numChildren(), 0);
+
+    // Ended while the level holds every tween: nothing of it is left to fire after the resume.
+    banner->show(QStringLiteral("Level 2"), QStringLiteral("Second steps"));
+    advance(1500);
+    runtime::Tween::pauseAll();
+    banner->shutdown();
+    EXPECT_EQ(ends, 2);
+    runtime::Tween::resumeAll();
+    EXPECT_EQ(runtime::Tween::activeCount(), 0);
+    advance(8000);
+    EXPECT_EQ(ends, 2);
 }
 
 // Level titles come from files: markup in them is shown as typed.

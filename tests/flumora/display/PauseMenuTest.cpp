@@ -6,6 +6,9 @@
 #include "runtime/Shape.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
+#include "Application.h"
+#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using flumora::PauseMenu;
@@ -123,6 +126,37 @@ TEST_F(PauseMenuTest, LooksRightOverADimmedLevel)
     const runtime::Rect mainMenu = menu->btnMenu()->getBounds(&stage());
     EXPECT_LE(heading.bottom(), resume.top() + 16);
     EXPECT_LE(resume.bottom(), mainMenu.top());
+}
+
+// The question promises a save only while the campaign's progress is the one in play.
+TEST_F(PauseMenuTest, ReturnQuestionMentionsSavingOnlyWhenProgressIsSaved)
+{
+    QTemporaryDir store;
+    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(store.path());
+    struct Case {
+        bool started;
+        QString expected;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("Return to main menu? \n \n")},
+        {true, QStringLiteral("Return to main menu? \n \n Your progress up to the start of this level will be saved.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.started);
+        auto app = std::make_shared<flumora::Application>();
+        if (c.started)
+            stage().addChildAt(app, 0); // start-up makes the campaign the progress in play
+        menu->show(true);
+        clickOn(*menu->btnMenu());
+        ASSERT_TRUE(menu->question());
+        EXPECT_EQ(menu->question()->message(), c.expected);
+        answer(QStringLiteral("no"));
+        if (c.started)
+            stage().removeChild(app.get());
+        app.reset();
+        flumora::Application::resetForTests();
+    }
+    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory({});
 }
 
 } // namespace

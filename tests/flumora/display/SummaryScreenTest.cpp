@@ -9,6 +9,9 @@
 #include "events/UIEvent.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
+#include "Application.h"
+#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using flumora::SummaryScreen;
@@ -220,6 +223,40 @@ TEST_F(SummaryScreenTest, LooksRightWithAGoldTrophy)
     EXPECT_GE(summary->btnContinue()->getBounds(&stage()).top(), total.bottom() - 16);
     EXPECT_LE(summary->btnMenu()->getBounds(&stage()).bottom(), 600);
     EXPECT_LE(badge.right(), screen.right());
+}
+
+// The question promises a save only while the campaign's progress is the one in play.
+TEST_F(SummaryScreenTest, ReturnQuestionMentionsSavingOnlyWhenProgressIsSaved)
+{
+    QTemporaryDir store;
+    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(store.path());
+    struct Case {
+        bool started;
+        QString expected;
+    };
+    const Case cases[] = {
+        {false, QStringLiteral("Return to main menu? \n \n")},
+        {true, QStringLiteral("Return to main menu? \n \n Your progress up to the start of this level will be saved.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.started);
+        auto app = std::make_shared<flumora::Application>();
+        if (c.started)
+            stage().addChildAt(app, 0); // start-up makes the campaign the progress in play
+        showWin();
+        advance(3800);
+        clickOn(*summary->btnMenu());
+        ASSERT_TRUE(summary->question());
+        EXPECT_EQ(summary->question()->message(), c.expected);
+        answer(QStringLiteral("no"));
+        summary->hide();
+        advance(2100);
+        if (c.started)
+            stage().removeChild(app.get());
+        app.reset();
+        flumora::Application::resetForTests();
+    }
+    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory({});
 }
 
 } // namespace

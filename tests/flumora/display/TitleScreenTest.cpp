@@ -8,7 +8,11 @@
 #include "display/backgrounds/assets/NightHills.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
+#include "display/backgrounds/BackgroundLayer.h"
+#include "display/backgrounds/assets/HillsBackground.h"
 #include "vozevozeruvu/bridge/TouchHostBridge.h"
+#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using flumora::TitleScreen;
@@ -71,6 +75,13 @@ protected:
     {
         if (title)
             title->shutdown();
+        title.reset();
+        if (app) {
+            stage().removeChild(app.get());
+            app.reset();
+            flumora::Application::resetForTests();
+            vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory({});
+        }
         flumora::Application::setNw(nullptr);
         StageFixture::TearDown();
     }
@@ -121,6 +132,8 @@ protected:
     std::vector<QString> menu() const { return labels(title->menuOptions()); }
 
     std::shared_ptr<TitleScreen> title;
+    std::shared_ptr<flumora::Application> app; // only where a test starts the game
+    QTemporaryDir store;
     std::vector<QString> actions;
     int shown = 0;
     int hidden = 0;
@@ -323,6 +336,35 @@ TEST_F(TitleScreenTest, LooksRightAfterItsEntrance)
     const runtime::Rect icons = title->socialSprite()->getBounds(&stage());
     EXPECT_GE(icons.top(), lastBottom);
     EXPECT_LE(icons.right(), screen.right());
+}
+
+// The title as the application shows it on a first run, on an empty store: the credits scroll
+// among the hills, and no press counts until the first profile exists.
+TEST_F(TitleScreenTest, FirstRunWaitsForTheFirstProfile)
+{
+    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(store.path());
+    app = std::make_shared<flumora::Application>();
+    stage().addChild(app);
+    advance(4000); // the title arrives at 3.9 s
+    title = app->titleScreen();
+    ASSERT_TRUE(title);
+    auto* hills = dynamic_cast<flumora::HillsBackground*>(app->getBackground()->getBackground().get());
+    ASSERT_TRUE(hills);
+    EXPECT_EQ(title->ticker()->parent(), hills->spriteAssets.get());
+    EXPECT_EQ(hills->spriteAssets->getChildIndex(title->ticker().get()), 1);
+
+    advance(5600); // 5.7 s into the entrance: the buttons are in, the profile is not
+    EXPECT_TRUE(title->waitProfileLatched());
+    press("start game");
+    EXPECT_EQ(menu(), words({"start game", "trophy room", "quit"}));
+    EXPECT_FALSE(flumora::Application::hasProfile());
+
+    advance(200);
+    EXPECT_FALSE(title->waitProfileLatched());
+    EXPECT_EQ(app->getProfileId(), QStringLiteral("Player 1"));
+    EXPECT_EQ(title->txtWelcome()->text(), QStringLiteral("Welcome, Player 1!"));
+    press("start game");
+    EXPECT_EQ(menu(), words({"new game", "-", "&lt; back"}));
 }
 
 } // namespace
