@@ -1,6 +1,10 @@
 // Entry point: the application, the stage window and, once the game is loaded, the preloader.
+#include "flumora/Application.h"
+#include "flumora/Preloader.h"
+#include "flumora/display/FontLibrary.h"
 #include "runtime/Stage.h"
 #include "runtime/StageWindow.h"
+#include "vozevozeruvu/bridge/TouchHostBridge.h"
 #include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -56,7 +60,13 @@ int main(int argc, char** argv)
     runtime::StageWindow window(*stage, screenRect);
     window.setWindowTitle(QStringLiteral("Flumora"));
 
-    // The game's preloader is created here, on the stage, once it exists.
+    flumora::FontLibrary::registerFonts();
+    // The host bridge the application makes at start-up drives this window.
+    flumora::Application::setBridgeFactory([&window](vozevozeruvu::HostBridgeTarget* target) {
+        return std::make_shared<vozevozeruvu::TouchHostBridge>(flumora::Application::APP_ID, target, &window);
+    });
+    stage->addChild(std::make_shared<flumora::Preloader>(
+        [] { return std::static_pointer_cast<runtime::DisplayObject>(std::make_shared<flumora::Application>()); }));
 
     window.show();
     window.startFrameLoop();

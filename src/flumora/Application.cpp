@@ -1,15 +1,197 @@
 #include "flumora/Application.h"
+#include "BuildSettings.h"
+#include "flumora/AndroidAd.h"
+#include "flumora/AppContext.h"
+#include "flumora/Config.h"
+#include "flumora/DifficultyLevel.h"
+#include "flumora/GameEnvironment.h"
+#include "flumora/GameStateModel.h"
+#include "flumora/Profiles.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/FontLibrary.h"
+#include "flumora/display/GameUIOverlay.h"
+#include "flumora/display/LevelInfoScreen.h"
+#include "flumora/display/LevelView.h"
+#include "flumora/display/PauseMenu.h"
+#include "flumora/display/SplashScreen.h"
+#include "flumora/display/SummaryScreen.h"
+#include "flumora/display/TitleScreen.h"
+#include "flumora/display/backgrounds/BackgroundLayer.h"
+#include "flumora/events/AdEvent.h"
+#include "flumora/events/GameEvent.h"
+#include "flumora/events/ScoreEvent.h"
+#include "flumora/events/TutorialEvent.h"
+#include "flumora/events/UIEvent.h"
+#include "flumora/level/LevelController.h"
+#include "flumora/level/LevelModel.h"
+#include "flumora/level/xml/LevelValidator.h"
+#include "flumora/ui/UIManager.h"
+#include "flumora/utils/MetricCalculator.h"
+#include "runtime/KeyboardEvent.h"
+#include "runtime/Stage.h"
+#include "runtime/Timer.h"
+#include "runtime/Tween.h"
 #include "vozevozeruvu/bridge/NWBridge.h"
+#include "vozevozeruvu/bridge/TouchHostBridge.h"
+#include "vozevozeruvu/display/TextFactory.h"
+#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
+#include "vozevozeruvu/utils/EventLatch.h"
+#include "vozevozeruvu/utils/SoundManager.h"
+#include <QFile>
 #include <QLoggingCategory>
+#include <exception>
+#include <stdexcept>
 
 namespace flumora {
 
 namespace {
 Q_LOGGING_CATEGORY(lcApplication, "flumora.application")
 
+using vozevozeruvu::EventLatch;
+using vozevozeruvu::SoundManager;
+
+const QString kProfilesKey = QStringLiteral("profiles");
+const QString kConfigKey = QStringLiteral("gameConfig");
+const QString kGameDataKey = QStringLiteral("gameData");
+const QString kFirstProfile = QStringLiteral("Player 1");
+const QString kPlaying = QStringLiteral("playing");
+const QString kAfter = QStringLiteral("after");
+const QString kPauseMenu = QStringLiteral("pauseMenu");
+
+// Full screen as the game asks for it: the design stage at 32 bits.
+constexpr int kFullWidth = 800, kFullHeight = 600, kFullDepth = 32;
+
+constexpr double kMusicDelay = 0.4;       // title music after start-up
+constexpr double kTitleAtMs = 3900;       // the title arrives under the fading splash
+constexpr double kWarmUpMs = 10;          // the summary's first drawing
+constexpr double kTilesInAt = 3.5;        // a level's tiles pop in after the banner has dropped
+constexpr double kFailDelay = 1;          // "Whoops!" and the falling tiles after a leak
+constexpr double kJingleDelay = 0.6;
+constexpr double kTitleLightenDelay = 2.9;
+constexpr double kStatusFadeIn = 0.8, kStatusFadeOut = 1, kStatusHold = 3.5, kStatusUpdateHold = 3;
+constexpr int kFastForwardHintLastLevel = 4;
+
 int s_coreFrameRate = 30;
 std::shared_ptr<vozevozeruvu::NWBridge> s_nw;
+Application::BridgeFactory s_bridgeFactory;
+const vozevozeruvu::Asset* s_campaignLevels = nullptr;
+
+const vozevozeruvu::Asset& campaignLevels()
+{
+    return s_campaignLevels ? *s_campaignLevels : AssetLibrary::DefaultLevels;
+}
+
+const vozevozeruvu::Asset& musicFor(const QString& backgroundId)
+{
+    if (backgroundId == Background::BLUE_SKY || backgroundId == Background::DAY_SKY)
+        return AssetLibrary::InGameDuzevaVazMusic;
+    if (backgroundId == Background::SNOWY_HILLS)
+        return AssetLibrary::IstanbulMusic;
+    if (backgroundId == Background::OUTER_SPACE)
+        return AssetLibrary::DriftingMusic;
+    return AssetLibrary::GlideMusic;
+}
+
+// The record of the level being played, or the empty metric when it has none.
+QVariantMap currentMetric(const GameStateModel& model)
+{
+    const QVariantList& metrics = model.getLevelMetrics();
+    const qsizetype index = qsizetype(model.levelIndex());
+    if (index < metrics.size() && metrics[index].typeId() == QMetaType::QVariantMap)
+        return metrics[index].toMap();
+    return MetricCalculator::getEmptyMetric();
+}
+
+std::optional<QVariantMap> storedMetric(const GameStateModel& model, unsigned index)
+{
+    const QVariantList& metrics = model.getLevelMetrics();
+    if (qsizetype(index) < metrics.size() && metrics[qsizetype(index)].typeId() == QMetaType::QVariantMap)
+        return metrics[qsizetype(index)].toMap();
+    return std::nullopt;
+}
+
+unsigned metricCount(const GameStateModel& model)
+{
+    return unsigned(model.getLevelMetrics().size());
+}
+
 } // namespace
+
+const QString Application::REMOTE_LEVEL_PATH =
+    QString::fromUtf8(buildsettings::WEBSERVICE_HOST) + QStringLiteral("/ws/game/bnt.flumora/levels/");
+const QString Application::LEVELMAKER_PATH =
+    QString::fromUtf8(buildsettings::SITE_URL) + QStringLiteral("/levelmaker.html?dr=12");
+const QString Application::BNT_PATH = QString::fromUtf8(buildsettings::SITE_URL);
+const QString Application::FACEBOOK_PATH = QString::fromUtf8(buildsettings::SOCIAL_URL_2);
+const QString Application::TWITTER_PATH = QString::fromUtf8(buildsettings::SOCIAL_URL_1);
+const QString Application::DOWNLOAD_PATH =
+    QString::fromUtf8(buildsettings::SITE_URL) + QStringLiteral("/download.html?webref=true&s=ag");
+const QString Application::ENVIRONMENT = GameEnvironment::STANDALONE;
+const char* const Application::SINGLETON_ERROR =
+    "Application can only created once.\n Use Application.getInstance() instead.";
+
+// --- the instance ------------------------------------------------------------------------------
+
+Application::Application()
+{
+    if (s_instance)
+        throw std::logic_error(SINGLETON_ERROR);
+    s_instance = this;
+    // Start-up needs the stage; the preloader adds the application to it right after making it.
+    m_addedId = addEventListener(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event&) { init(); });
+}
+
+Application::~Application()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+Application* Application::getInstance()
+{
+    return s_instance;
+}
+
+void Application::resetForTests()
+{
+    s_instance = nullptr;
+    s_config.reset();
+    s_profiles.reset();
+    s_nw.reset();
+    s_coreFrameRate = 30;
+    UIManager::reset();
+}
+
+void Application::setBridgeFactory(BridgeFactory factory)
+{
+    s_bridgeFactory = std::move(factory);
+}
+
+void Application::setCampaignLevels(const vozevozeruvu::Asset* levels)
+{
+    s_campaignLevels = levels;
+}
+
+std::function<void()> Application::whileAlive(std::function<void()> fn)
+{
+    std::weak_ptr<runtime::EventDispatcher> self = weak_from_this();
+    return [self, fn = std::move(fn)] {
+        if (self.lock())
+            fn();
+    };
+}
+
+std::function<void()> Application::forThisLevel(std::function<void()> fn)
+{
+    std::weak_ptr<runtime::EventDispatcher> self = weak_from_this();
+    std::weak_ptr<int> token = m_levelToken;
+    return [self, token, fn = std::move(fn)] {
+        if (self.lock() && token.lock())
+            fn();
+    };
+}
+
+// --- static accessors ----------------------------------------------------------------------------
 
 int Application::coreFrameRate()
 {
@@ -42,6 +224,970 @@ void Application::log(const QString& line)
         s_nw->log(line);
     else
         qCInfo(lcApplication).noquote() << line;
+}
+
+Config* Application::getConfig()
+{
+    return s_config.get();
+}
+
+GameStateModel* Application::getGameState()
+{
+    return s_instance ? s_instance->m_gameStateModel.get() : nullptr;
+}
+
+bool Application::hasProfile()
+{
+    return s_profiles && !s_profiles->getCurrentProfile().isEmpty();
+}
+
+bool Application::hasSavedGame()
+{
+    return s_instance && s_instance->m_campaignStateModel &&
+           !s_instance->m_campaignStateModel->getLevelMetrics().isEmpty();
+}
+
+bool Application::willSaveProgress() const
+{
+    return m_gameStateModel && m_gameStateModel == m_campaignStateModel;
+}
+
+QString Application::getProfileId() const
+{
+    return s_profiles ? s_profiles->getCurrentProfile() : QString();
+}
+
+QStringList Application::getProfileList() const
+{
+    return s_profiles ? s_profiles->getIds() : QStringList();
+}
+
+BackgroundLayer* Application::getBackground() const
+{
+    return m_backgroundLayer.get();
+}
+
+QVariantList Application::getLevelMetrics() const
+{
+    return m_gameStateModel ? m_gameStateModel->getLevelMetrics() : QVariantList();
+}
+
+bool Application::isMatchModeUnlocked() const
+{
+    return m_campaignStateModel && m_campaignStateModel->awards.value(0);
+}
+
+bool Application::isMirrorModeUnlocked() const
+{
+    return m_campaignStateModel && m_campaignStateModel->awards.value(1);
+}
+
+bool Application::isPlayingLotd() const
+{
+    return m_lotdStateModel && m_gameStateModel == m_lotdStateModel;
+}
+
+// --- start-up ------------------------------------------------------------------------------------
+
+void Application::init()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    removeEventListener(m_addedId);
+    runtime::Stage* stage = this->stage();
+
+    // The driver lives on the stage's listeners; its house ad goes above the whole application.
+    AndroidAd::create(*stage);
+    setCoreFrameRate(int(stage->frameRate()));
+    m_isStoryShowing = false;
+    FontLibrary::registerFonts();
+
+    m_nw = s_bridgeFactory ? s_bridgeFactory(this) : nullptr;
+    if (!m_nw)
+        m_nw = std::make_shared<vozevozeruvu::TouchHostBridge>(APP_ID, this);
+    setNw(m_nw);
+    if (m_nw->catchEscape()) {
+        std::weak_ptr<runtime::EventDispatcher> self = weak_from_this();
+        stage->on<runtime::KeyboardEvent>(runtime::KeyboardEvent::KEY_UP, [self](runtime::KeyboardEvent& e) {
+            if (auto app = self.lock())
+                static_cast<Application*>(app.get())->onKey(e);
+        });
+    }
+    initApp();
+}
+
+void Application::initApp()
+{
+    m_nw->setPlayState(kPlaying);
+
+    s_profiles = std::make_shared<Profiles>();
+    m_levelState = LEVELSTATE_CAMPAIGNING;
+    m_campaignStateModel = std::make_shared<GameStateModel>();
+    m_gameStateModel = m_campaignStateModel;
+
+    m_saveStateManager = vozevozeruvu::SOSaveStateManagerImpl::create(APP_ID + VERSION);
+    if (loadProfiles())
+        m_campaignStateModel->loadExternalForm(s_profiles->getGameState(s_profiles->getCurrentProfile()));
+
+    s_config = std::make_shared<Config>();
+    loadConfig();
+
+    m_backgroundLayer = std::make_shared<BackgroundLayer>();
+    m_gameLayer = std::make_shared<runtime::Sprite>();
+    m_interactiveUILayer = std::make_shared<runtime::Sprite>();
+    m_staticUiLayer = std::make_shared<runtime::Sprite>();
+    addChild(m_backgroundLayer);
+    addChild(m_gameLayer);
+    addChild(m_interactiveUILayer);
+    addChild(m_staticUiLayer);
+    UIManager& ui = UIManager::create(m_staticUiLayer, m_interactiveUILayer);
+
+    // Drawn once, invisibly, so that its first real showing does not stall a frame.
+    m_summaryScreen = std::make_shared<SummaryScreen>(AppContext::screenRect());
+    m_summaryScreen->setAlpha(0);
+    addChild(m_summaryScreen);
+    runtime::Timer::setTimeout(kWarmUpMs, whileAlive([this] {
+        if (m_summaryScreen->parent() == this)
+            removeChild(m_summaryScreen.get());
+        m_summaryScreen->setAlpha(1);
+    }));
+
+    m_gameUIOverlay = std::make_shared<GameUIOverlay>(m_gameStateModel, false, AppContext::uiRect());
+
+    m_txtStatus = vozevozeruvu::TextFactory::createTextField(
+        vozevozeruvu::TextFactory::getHtmlText(QString(), 20, 0xFFFFFF, true, false, FontLibrary::neuropol), 20,
+        0xFFFFFF, true);
+    m_txtStatus->setAlpha(0);
+    m_txtStatus->setVisible(false);
+    m_txtStatus->setPosition(4, 4);
+    ui.addStaticOverlay(m_txtStatus);
+
+    m_gameStateModel->addSubscriber(m_gameUIOverlay);
+    ui.addInteractiveOverlay(m_gameUIOverlay);
+    m_gameUIOverlay->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onOverlayAction(e); });
+
+    showSplashScreen();
+    loadLevelsInternal(campaignLevels());
+    m_failCount = 0;
+
+    // The game runs full screen unless the player has left it (Escape).
+    if (s_config->fullscreenMode && m_nw->isFullScreenAvailable(kFullWidth, kFullHeight, kFullDepth))
+        m_nw->setFullScreenOn(kFullWidth, kFullHeight, kFullDepth);
+}
+
+void Application::showSplashScreen()
+{
+    SoundManager::getInstance().playMusicDelayed(AssetLibrary::DuzevaVazMusic, kMusicDelay);
+    auto splash = std::make_shared<SplashScreen>();
+    m_staticUiLayer->addChild(splash);
+    std::weak_ptr<SplashScreen> weakSplash = splash;
+    EventLatch::create(*splash, UIEvent::HIDE_COMPLETE, [weakSplash] {
+        if (auto s = weakSplash.lock()) {
+            if (auto* parent = s->parent())
+                parent->removeChild(s.get());
+            s->shutdown();
+        }
+    });
+    runtime::Timer::setTimeout(kTitleAtMs, whileAlive([this] { initGame(); }));
+    splash->show();
+}
+
+void Application::initGame()
+{
+    m_backgroundLayer->load(Background::NIGHT_HILLS);
+    showTitleScreen();
+}
+
+void Application::showTitleScreen()
+{
+    m_gameStateModel = m_campaignStateModel;
+    m_backgroundLayer->load(Background::NIGHT_HILLS);
+    m_titleScreen = std::make_shared<TitleScreen>(ENVIRONMENT, !m_campaignStateModel->getLevelMetrics().isEmpty(),
+                                                  isMatchModeUnlocked(), isMirrorModeUnlocked(),
+                                                  AppContext::screenRect());
+    m_titleScreen->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onTitleAction(e); });
+    m_gameLayer->addChild(m_titleScreen);
+    m_titleScreen->show();
+}
+
+// --- status line -----------------------------------------------------------------------------------
+
+void Application::showStatusMsg(const QString& text)
+{
+    m_txtStatus->setHtmlText(vozevozeruvu::TextFactory::getHtmlText(text, 20, 0xFFFFFF, true, false, FontLibrary::neuropol));
+    m_txtStatus->setVisible(true);
+    runtime::Tween::killTweensOf(m_txtStatus.get());
+    runtime::TweenVars in;
+    in.alpha = 1;
+    runtime::Tween::to(m_txtStatus, kStatusFadeIn, in);
+    runtime::TweenVars out;
+    out.autoAlpha = 0;
+    out.delay = kStatusHold;
+    runtime::Tween::to(m_txtStatus, kStatusFadeOut, out);
+}
+
+void Application::updateStatusMsg(const QString& text)
+{
+    m_txtStatus->setHtmlText(vozevozeruvu::TextFactory::getHtmlText(text, 20, 0xFFFFFF, true, false, FontLibrary::neuropol));
+    m_txtStatus->setVisible(true);
+    runtime::Tween::killTweensOf(m_txtStatus.get());
+    m_txtStatus->setAlpha(1);
+    runtime::TweenVars out;
+    out.autoAlpha = 0;
+    out.delay = kStatusUpdateHold;
+    runtime::Tween::to(m_txtStatus, kStatusFadeOut, out);
+}
+
+// --- records and the store -----------------------------------------------------------------------
+
+bool Application::loadProfiles()
+{
+    return m_saveStateManager->loadState(kProfilesKey, *s_profiles);
+}
+
+bool Application::loadConfig()
+{
+    const bool stored = m_saveStateManager->loadState(kConfigKey, *s_config);
+    if (!stored) {
+        s_config->aspectCorrection = m_nw->wasWideScreenAtStart();
+        s_config->fullscreenMode = true;
+    }
+    applyVolumes();
+    return stored;
+}
+
+void Application::applyVolumes()
+{
+    SoundManager& sound = SoundManager::getInstance();
+    if (s_config->isMuted) {
+        sound.setMusicVolume(0);
+        sound.setSoundVolume(0);
+    } else {
+        sound.setMusicVolume(s_config->musicVolume);
+        sound.setSoundVolume(s_config->soundVolume);
+    }
+}
+
+bool Application::saveConfig()
+{
+    return m_saveStateManager && s_config && m_saveStateManager->saveState(*s_config, kConfigKey);
+}
+
+bool Application::saveGame()
+{
+    const QString profile = getProfileId();
+    if (!m_saveStateManager || profile.isEmpty()) {
+        log(QStringLiteral("no current profile: progress not stored"));
+        return false;
+    }
+    QVariantMap form = m_campaignStateModel->toExternalForm();
+
+    // While a level is replayed its earlier result lives in memory as the retry metric; the store
+    // keeps it in the level's place until the replay has produced something better.
+    if (const auto& retry = m_campaignStateModel->retryMetric(); retry && !GameStateModel::isMetricEmpty(*retry)) {
+        QVariantList metrics = form.value(QStringLiteral("levelMetrics")).toList();
+        const qsizetype index = qsizetype(m_campaignStateModel->levelIndex());
+        if (index < metrics.size()) {
+            const QVariant current = metrics[index];
+            if (GameStateModel::isMetricEmpty(current) || MetricCalculator::isSecondBetter(current.toMap(), *retry)) {
+                metrics[index] = *retry;
+                form.insert(QStringLiteral("levelMetrics"), metrics);
+            }
+        }
+    }
+    s_profiles->setGameState(profile, form);
+    return m_saveStateManager->saveState(*s_profiles, kProfilesKey);
+}
+
+bool Application::clearGame()
+{
+    m_gameStateModel->reset();
+    // The new game starts at level 0, and so does what is stored of it.
+    if (m_isIndexSavable)
+        m_gameStateModel->savableLevelIndex = 0;
+    return m_saveStateManager->clearState(kGameDataKey);
+}
+
+void Application::createProfile()
+{
+    const QVariantMap empty = GameStateModel::getEmptyForm();
+    s_profiles->setGameState(kFirstProfile, empty);
+    s_profiles->setCurrentProfile(kFirstProfile);
+    if (m_titleScreen)
+        m_titleScreen->showProfile(kFirstProfile, true);
+    m_campaignStateModel->loadExternalForm(empty);
+    saveGame();
+    if (m_titleScreen) {
+        m_titleScreen->setHasSaveGame(false);
+        m_titleScreen->setUnlockables(isMatchModeUnlocked(), isMirrorModeUnlocked());
+    }
+}
+
+void Application::toggleMute()
+{
+    s_config->isMuted = !s_config->isMuted;
+    applyVolumes();
+    saveConfig();
+}
+
+void Application::setFullScreen(bool on)
+{
+    if (m_nw->isFullScreenAvailable(kFullWidth, kFullHeight, kFullDepth)) {
+        if (on) {
+            m_nw->setFullScreenOn(kFullWidth, kFullHeight, kFullDepth);
+            if (runtime::Stage* stage = this->stage())
+                stage->setFocus(nullptr);
+        } else {
+            m_nw->exitFullScreen();
+        }
+    } else {
+        s_config->fullscreenMode = false;
+    }
+}
+
+// --- title actions -------------------------------------------------------------------------------
+
+void Application::onTitleAction(UIEvent& event)
+{
+    m_levelState = LEVELSTATE_CAMPAIGNING;
+    m_gameStateModel->clearRetryMetric();
+
+    const QString& action = event.action;
+    if (action == DifficultyLevel::EASY || action == DifficultyLevel::MEDIUM || action == DifficultyLevel::HARD) {
+        startCampaign(action);
+    } else if (action == QLatin1String("continueCampaign")) {
+        continueCampaign();
+    } else if (action == QLatin1String("quit")) {
+        saveGame();
+        checkQuit();
+    } else {
+        // The trophy room, match mode, levels of the day, the profiles dialog and the links
+        // answer their ids here once they are part of the game.
+        qCInfo(lcApplication) << "title action not handled:" << action;
+    }
+}
+
+void Application::bindOverlayTo(const std::shared_ptr<GameStateModel>& model)
+{
+    if (m_lotdStateModel && m_lotdStateModel != model)
+        m_lotdStateModel->removeSubscriber(m_gameUIOverlay.get());
+    m_gameUIOverlay->setModel(model);
+    model->addSubscriber(m_gameUIOverlay);
+}
+
+void Application::leaveTitle(std::function<void()> then)
+{
+    auto title = m_titleScreen;
+    if (!title)
+        return;
+    EventLatch::create(*title, UIEvent::HIDE_COMPLETE, whileAlive([this, title, then = std::move(then)] {
+        title->shutdown();
+        m_gameLayer->removeChild(title.get());
+        if (m_titleScreen == title)
+            m_titleScreen.reset();
+        then();
+    }));
+    title->hide();
+}
+
+void Application::startCampaign(const QString& difficulty)
+{
+    m_isIndexSavable = true;
+    m_gameStateModel = m_campaignStateModel;
+    clearGame();
+    bindOverlayTo(m_campaignStateModel);
+    m_gameUIOverlay->update();
+    m_campaignStateModel->difficultyLevel = difficulty;
+    m_campaignStateModel->savableDifficulty = difficulty;
+    saveGame();
+    leaveTitle([this] { doCampaign(); });
+}
+
+void Application::continueCampaign()
+{
+    GameStateModel& campaign = *m_campaignStateModel;
+    m_isIndexSavable = true;
+    m_gameStateModel = m_campaignStateModel;
+
+    const QVariant stored = s_profiles->getGameState(getProfileId()).value(QStringLiteral("difficultyLevel"));
+    if (stored.typeId() == QMetaType::QString && DifficultyLevel::isKnown(stored.toString()))
+        campaign.difficultyLevel = stored.toString();
+    bindOverlayTo(m_campaignStateModel);
+    m_gameUIOverlay->update();
+
+    const unsigned count = metricCount(campaign);
+    if (count < unsigned(m_levelCollection.size())) {
+        campaign.setLevelIndex(count);
+        campaign.savableLevelIndex = count;
+    } else {
+        // Every level has a result: the level the player stopped at is replayed, and its stored
+        // result is held so that a failure or a worse win cannot replace it.
+        if (campaign.levelIndex() >= unsigned(m_levelCollection.size()))
+            campaign.setLevelIndex(0);
+        campaign.savableLevelIndex = campaign.levelIndex();
+        if (auto earlier = storedMetric(campaign, campaign.levelIndex()))
+            campaign.setRetryMetric(*earlier);
+        m_levelState = LEVELSTATE_RETRYING;
+    }
+    leaveTitle([this] { doCampaign(); });
+}
+
+// --- the campaign ----------------------------------------------------------------------------------
+
+void Application::doCampaign()
+{
+    m_gameUIOverlay->setMatchMode(false);
+    if (m_levelInfo) {
+        m_levelInfo->shutdown();
+        m_staticUiLayer->removeChild(m_levelInfo.get());
+    }
+    m_levelInfo = std::make_shared<LevelInfoScreen>();
+    UIManager::getInstance().addStaticOverlay(m_levelInfo);
+    loadLevelsInternal(campaignLevels(), [this] {
+        if (m_levelCollection.isEmpty()) {
+            showStatusMsg(QStringLiteral("The levels could not be read."));
+            returnMainMenu();
+            return;
+        }
+        playLevel(m_levelCollection[qsizetype(m_gameStateModel->levelIndex())]);
+    });
+}
+
+void Application::loadLevelsInternal(const vozevozeruvu::Asset& levels, std::function<void()> then)
+{
+    QFile file(levels.path);
+    std::optional<QList<LevelDef>> loaded;
+    if (file.open(QIODevice::ReadOnly))
+        loaded = LevelValidator::loadCollection(file.readAll(), levels.name);
+    else
+        qCWarning(lcApplication) << "cannot open the level file" << levels.path;
+    m_levelCollection = loaded ? *loaded : QList<LevelDef>();
+
+    GameStateModel& model = *m_gameStateModel;
+    if (model.levelIndex() >= unsigned(m_levelCollection.size())) {
+        model.setLevelIndex(0);
+        if (m_isIndexSavable)
+            model.savableLevelIndex = 0;
+    }
+    if (then)
+        then();
+}
+
+void Application::playLevel(const LevelDef& level, bool notifyAllowed)
+{
+    if (milestoneBeforeLevel(level, notifyAllowed))
+        return;
+    playLevelInternal(level);
+}
+
+bool Application::milestoneBeforeLevel(const LevelDef&, bool)
+{
+    // The match-mode award before the level with index 24 and the story pages come in here.
+    return false;
+}
+
+void Application::playLevelInternal(const LevelDef& level)
+{
+    SoundManager& sound = SoundManager::getInstance();
+    if (!s_config->isMuted)
+        sound.setMusicVolume(s_config->musicVolume);
+    m_backgroundLayer->load(level.backgroundId);
+    sound.playMusic(musicFor(level.backgroundId), -1);
+
+    m_gameUIOverlay->show();
+    m_gameUIOverlay->update();
+    m_gameUIOverlay->setTime(0);
+
+    tearDownLevel();
+
+    m_levelModel = std::make_shared<LevelModel>();
+    m_levelController = std::make_shared<LevelController>(m_levelModel);
+    m_levelView = LevelView::create(m_levelModel, m_levelController,
+                                    std::static_pointer_cast<runtime::Stage>(stage()->sharedFromThis()),
+                                    AppContext::levelViewRect());
+
+    m_levelModel->loadLevelDef(level);
+    m_gameLayer->addChild(m_levelView);
+    m_levelModel->setDifficultyLevel(m_gameStateModel->difficultyLevel);
+
+    m_levelView->setColorBlindMode(s_config->colorBlindMode);
+    m_gameUIOverlay->setPar(m_levelModel->parTime, m_levelModel->parMoves);
+    listenToController();
+
+    if (m_levelInfo)
+        m_levelInfo->show(m_levelModel->title, m_levelModel->description, 0);
+
+    if (!m_seenFirstAd) {
+        m_seenFirstAd = true;
+        AndroidAd::showFirstAd();
+    }
+    AdEvent showAd(AdEvent::SHOW_AD);
+    dispatchEvent(showAd);
+
+    EventLatch::create(*m_levelView, UIEvent::SHOW_COMPLETE, forThisLevel([this] {
+        m_levelController->startLevel();
+        m_gameUIOverlay->showActionButtons();
+    }));
+    m_levelView->show(kTilesInAt);
+}
+
+void Application::listenToController()
+{
+    LevelController& c = *m_levelController;
+    auto& ids = m_controllerListeners;
+    ids.push_back(c.on<GameEvent>(GameEvent::LEVEL_FAIL, [this](GameEvent&) { onLevelFail(); }));
+    ids.push_back(c.on<GameEvent>(GameEvent::SECOND_TICK, [this](GameEvent& e) {
+        if (m_gameUIOverlay && m_levelModel)
+            m_gameUIOverlay->setTime(e.timeElapsed);
+    }));
+    ids.push_back(c.on<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent& e) { onLevelWin(e); }));
+    ids.push_back(c.on<ScoreEvent>(ScoreEvent::GAIN_SCORE,
+                                   [this](ScoreEvent& e) { m_gameStateModel->incrementLevelScore(e.pointsGained); }));
+    ids.push_back(c.on<ScoreEvent>(ScoreEvent::MAKE_MOVE, [this](ScoreEvent&) { m_gameStateModel->incrementLevelMoves(1); }));
+    ids.push_back(c.on<TutorialEvent>(TutorialEvent::TUTORIAL_START, [this](TutorialEvent&) {
+        m_gameUIOverlay->showSkipTutorial();
+        m_gameUIOverlay->hideActionButtons();
+        m_gameUIOverlay->hideStatusText();
+    }));
+    ids.push_back(c.on<TutorialEvent>(TutorialEvent::TUTORIAL_END, [this](TutorialEvent&) {
+        m_gameUIOverlay->hideSkipTutorial();
+        m_gameUIOverlay->showActionButtons();
+        m_gameUIOverlay->showStatusText();
+    }));
+    ids.push_back(c.on<GameEvent>(GameEvent::PATH_COMPLETE, [this](GameEvent&) {
+        if (m_levelModel->hasActiveTutorial() || m_gameStateModel->levelIndex() > unsigned(kFastForwardHintLastLevel))
+            return;
+        m_gameUIOverlay->showFastforwardHint();
+    }));
+    ids.push_back(c.on<GameEvent>(GameEvent::PATH_INCOMPLETE, [this](GameEvent&) { m_gameUIOverlay->hideFastForwardHint(); }));
+}
+
+void Application::tearDownLevel()
+{
+    // Whatever was scheduled for the old level (its failure's repeat, its start) must not reach
+    // the next level or the title.
+    m_levelToken = std::make_shared<int>(0);
+    const bool wasPaused = m_levelModel && m_levelModel->isPaused;
+
+    if (m_levelController) {
+        for (runtime::ListenerId id : m_controllerListeners)
+            m_levelController->removeEventListener(id);
+        m_levelController->shutdown();
+    }
+    m_controllerListeners.clear();
+    if (m_levelView) {
+        runtime::Tween::killTweensOf(m_levelView.get());
+        runtime::Tween::killDelayedCallsTo(m_levelView.get());
+        m_levelView->shutdown();
+        m_gameLayer->removeChild(m_levelView.get());
+    }
+    m_levelView.reset();
+    m_levelController.reset();
+    m_levelModel.reset();
+
+    // The controller's pause held every tween of the game; with the level gone nobody would
+    // resume the others (the background's, the music's fades).
+    if (wasPaused)
+        runtime::Tween::resumeAll();
+}
+
+void Application::onLevelFail()
+{
+    m_nw->log(QStringLiteral("levelfail-stopping music"));
+    SoundManager::getInstance().stopMusic();
+    m_gameUIOverlay->hideActionButtons();
+    m_gameStateModel->clearLevelMetrics();
+    m_gameUIOverlay->setTime(0);
+    ++m_failCount;
+
+    auto next = forThisLevel([this] {
+        if (!milestoneAfterFailure())
+            repeatLevel();
+    });
+    const double bannerTime = m_levelInfo ? m_levelInfo->show(QStringLiteral("Whoops!"), QStringLiteral("Try again..."), kFailDelay) : 0;
+    const double viewTime = m_levelView->hide(kFailDelay);
+    if (m_levelInfo && bannerTime > viewTime)
+        EventLatch::create(*m_levelInfo, UIEvent::HIDE_COMPLETE, next);
+    else
+        EventLatch::create(*m_levelView, UIEvent::HIDE_COMPLETE, next);
+}
+
+bool Application::milestoneAfterFailure()
+{
+    // The offer of an easier difficulty after the second failure comes in here.
+    return false;
+}
+
+void Application::repeatLevel()
+{
+    playLevel(m_levelCollection[qsizetype(m_gameStateModel->levelIndex())]);
+}
+
+void Application::holdBetterRetryMetric()
+{
+    GameStateModel& model = *m_gameStateModel;
+    const QVariantMap current = currentMetric(model);
+    if (const auto& held = model.retryMetric())
+        model.setRetryMetric(MetricCalculator::getBestMetric(current, *held));
+    else
+        model.setRetryMetric(current);
+}
+
+void Application::retryLevel()
+{
+    m_levelState = LEVELSTATE_RETRYING;
+    holdBetterRetryMetric();
+    m_gameStateModel->clearLevelMetrics();
+    playLevel(m_levelCollection[qsizetype(m_gameStateModel->levelIndex())]);
+}
+
+void Application::onLevelWin(GameEvent& event)
+{
+    m_gameUIOverlay->hideSkipTutorial();
+    m_levelView->hide();
+    m_gameLayer->addChild(m_summaryScreen);
+
+    GameStateModel& model = *m_gameStateModel;
+    const MetricCalculatorResult result = event.scoreResult.value_or(MetricCalculatorResult(event.trophyId));
+    const int oldTotal = model.score();
+    model.setLevelScore(result.score);
+    model.setLevelTrophy(result.trophyId);
+    model.setLevelMoves(event.levelMoves);
+    model.setLevelTime(event.timeUsed);
+    model.setLevelPipesFilled(event.pipesFilled);
+    const int newTotal = model.score();
+
+    SoundManager& sound = SoundManager::getInstance();
+    sound.playMusicDelayed(AssetLibrary::GlideSuccess, kJingleDelay);
+    sound.playSound(AssetLibrary::CheeringSound);
+    if (const auto& background = m_backgroundLayer->getBackground())
+        background->darken(0);
+    m_gameUIOverlay->hide();
+    m_summaryListener = m_summaryScreen->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onSummaryAction(e); });
+
+    auto show = forThisLevel([this, result, oldTotal, newTotal] {
+        m_summaryScreen->setVisible(true);
+        m_summaryScreen->show(result.fillScore, result.timeScore, result.movesScore, oldTotal, newTotal,
+                              result.trophyId, 0);
+    });
+    if (!milestoneBeforeSummary(show))
+        show();
+}
+
+bool Application::milestoneBeforeSummary(const std::function<void()>&)
+{
+    // The award for a platinum trophy on every level comes in here, before the summary.
+    return false;
+}
+
+void Application::onSummaryAction(UIEvent& event)
+{
+    m_summaryScreen->removeEventListener(m_summaryListener);
+    m_summaryListener = 0;
+    GameStateModel& model = *m_gameStateModel;
+    const QString action = event.action;
+
+    const bool lastLevel = model.levelIndex() + 1 >= unsigned(m_levelCollection.size());
+    if (!lastLevel && action != QLatin1String("mainMenu"))
+        if (const auto& background = m_backgroundLayer->getBackground())
+            background->lighten();
+
+    std::function<void()> then;
+    if (action == QLatin1String("continue")) {
+        if (runtime::Stage* stage = this->stage()) {
+            AdEvent refresh(AdEvent::REFRESH_AD);
+            stage->dispatchEvent(refresh);
+            AdEvent show(AdEvent::SHOW_AD);
+            stage->dispatchEvent(show);
+        }
+        then = [this] { advanceLevel(); };
+    } else if (action == QLatin1String("retry")) {
+        m_levelState = LEVELSTATE_RETRYING;
+        holdBetterRetryMetric();
+        then = [this] { retryLevel(); };
+    } else if (action == QLatin1String("mainMenu")) {
+        model.revertRetryMetricIfBetterThan(currentMetric(model));
+        m_levelState = LEVELSTATE_CAMPAIGNING;
+        model.clearRetryMetric();
+        model.setLevelIndex(model.levelIndex() + 1);
+        if (m_isIndexSavable)
+            model.savableLevelIndex = model.levelIndex();
+        model.pruneLastMetricIfEmpty();
+        saveGame();
+        then = [this] { returnMainMenu(); };
+    } else {
+        qCWarning(lcApplication) << "summary action not known:" << action;
+        m_summaryListener = m_summaryScreen->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onSummaryAction(e); });
+        return;
+    }
+    EventLatch::create(*m_summaryScreen, UIEvent::HIDE_COMPLETE, forThisLevel([this, then] {
+        m_gameLayer->removeChild(m_summaryScreen.get());
+        then();
+    }));
+    m_summaryScreen->hide();
+}
+
+void Application::advanceLevel()
+{
+    GameStateModel& model = *m_gameStateModel;
+    m_failCount = 0;
+    if (m_doRevertDifficulty) {
+        auto revert = std::move(m_doRevertDifficulty);
+        m_doRevertDifficulty = nullptr;
+        revert();
+    }
+    model.revertRetryMetricIfBetterThan(currentMetric(model));
+    const bool allPlatinum = areAllTrophiesUnlockedPlatinum();
+
+    model.setLevelIndex(model.levelIndex() + 1);
+    if (m_isIndexSavable)
+        model.savableLevelIndex = model.levelIndex();
+    const unsigned length = unsigned(m_levelCollection.size());
+    if (metricCount(model) == length)
+        m_levelState = LEVELSTATE_RETRYING;
+    if (m_levelState == LEVELSTATE_RETRYING && metricCount(model) == model.levelIndex())
+        m_levelState = LEVELSTATE_CAMPAIGNING;
+
+    if (auto earlier = storedMetric(model, model.levelIndex()))
+        model.setRetryMetric(*earlier);
+    else
+        model.clearRetryMetric();
+    model.clearLevelMetrics();
+    saveGame();
+
+    if (model.levelIndex() >= length)
+        finishCollection(allPlatinum);
+    else
+        playLevel(m_levelCollection[qsizetype(model.levelIndex())]);
+}
+
+bool Application::areAllTrophiesUnlockedPlatinum() const
+{
+    if (m_levelCollection.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < m_levelCollection.size(); ++i) {
+        const auto metric = storedMetric(*m_campaignStateModel, unsigned(i));
+        if (!metric || metric->value(QStringLiteral("trophy")).toString() != MetricCalculator::PLATINUM_TROPHY)
+            return false;
+    }
+    return true;
+}
+
+void Application::finishCollection(bool)
+{
+    GameStateModel& model = *m_gameStateModel;
+    model.setLevelIndex(0);
+    if (m_isIndexSavable)
+        model.savableLevelIndex = 0;
+    // The unlocks, the awards, the final story and the champion screen follow the last level
+    // here; until they are part of the game the player goes back to the title.
+    returnMainMenu();
+}
+
+void Application::returnMainMenu()
+{
+    m_gameStateModel->setLevelIndex(m_gameStateModel->savableLevelIndex);
+    closePauseMenu();
+    tearDownLevel();
+    // A this-level-only switch to easy ends with the run; a new game must not inherit it.
+    m_doRevertDifficulty = nullptr;
+    if (m_levelInfo) {
+        m_levelInfo->shutdown();
+        m_staticUiLayer->removeChild(m_levelInfo.get());
+        m_levelInfo.reset();
+    }
+
+    loadLevelsInternal(campaignLevels());
+    m_gameStateModel = m_campaignStateModel;
+
+    SoundManager& sound = SoundManager::getInstance();
+    sound.stopMusic();
+    sound.playMusic(AssetLibrary::DuzevaVazMusic);
+    if (const auto& background = m_backgroundLayer->getBackground())
+        background->lighten(kTitleLightenDelay);
+    showTitleScreen();
+}
+
+// --- the HUD, pause and the pause menu -------------------------------------------------------------
+
+void Application::onOverlayAction(UIEvent& event)
+{
+    const QString& action = event.action;
+    if (action == QLatin1String("fastforward")) {
+        if (m_levelModel && m_levelModel->isStarted) {
+            m_gameUIOverlay->hideActionButtons();
+            m_levelController->fastForward();
+        }
+    } else if (action == QLatin1String("pause")) {
+        pause();
+    } else if (action == QLatin1String("skipTutorial")) {
+        if (m_levelController)
+            m_levelController->skipTutorial();
+    } else if (action == QLatin1String("toggleMute")) {
+        toggleMute();
+    }
+}
+
+void Application::pause(bool immediate)
+{
+    // A second menu over the first would never be closed.
+    if (m_pauseMenu)
+        return;
+    if (m_levelInfo)
+        m_levelInfo->setVisible(false);
+    if (m_levelController)
+        m_levelController->pause();
+    m_gameUIOverlay->hide(immediate);
+    if (const auto& background = m_backgroundLayer->getBackground())
+        background->darken(0);
+
+    m_pauseMenu = std::make_shared<PauseMenu>(!isPlayingLotd());
+    UIManager::getInstance().addModal(m_pauseMenu, kPauseMenu);
+    m_pauseMenu->show(immediate);
+    m_pauseMenuListener = m_pauseMenu->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onPauseMenuAction(e); });
+}
+
+void Application::unpause(bool immediate)
+{
+    if (m_levelInfo)
+        m_levelInfo->setVisible(true);
+    if (m_levelController && m_levelModel && m_levelModel->isPaused) {
+        try {
+            m_levelController->unpause();
+        } catch (const std::exception& e) {
+            qCWarning(lcApplication) << "resuming the level failed:" << e.what();
+        }
+    }
+    m_gameUIOverlay->show(immediate);
+    m_gameUIOverlay->showActionButtons(immediate);
+    closePauseMenu();
+}
+
+void Application::closePauseMenu()
+{
+    if (!m_pauseMenu)
+        return;
+    auto menu = std::move(m_pauseMenu);
+    m_pauseMenu.reset();
+    UIManager::getInstance().removeModal(kPauseMenu);
+    menu->removeEventListener(m_pauseMenuListener);
+    m_pauseMenuListener = 0;
+    menu->shutdown();
+}
+
+void Application::onPauseMenuAction(UIEvent& event)
+{
+    if (event.action == QLatin1String("resume")) {
+        if (const auto& background = m_backgroundLayer->getBackground())
+            background->lighten();
+        unpause();
+    } else if (event.action == QLatin1String("mainMenu")) {
+        closePauseMenu();
+        GameStateModel& model = *m_gameStateModel;
+        model.revertRetryMetricIfBetterThan(currentMetric(model));
+        // An unfinished level at the frontier counts as not played.
+        if (m_levelState == LEVELSTATE_CAMPAIGNING && metricCount(model) == model.levelIndex() + 1)
+            model.clearLevelMetrics();
+        model.pruneLastMetricIfEmpty();
+        m_gameUIOverlay->hideSkipTutorial();
+        m_gameUIOverlay->hideFastForwardHint();
+        returnMainMenu();
+    }
+}
+
+// --- quitting, keys and the host -------------------------------------------------------------------
+
+void Application::checkQuit()
+{
+    m_nw->setPlayState(kAfter);
+    m_nw->exitFullScreen();
+    m_nw->exitApp();
+}
+
+void Application::onKey(runtime::KeyboardEvent& event)
+{
+    if (event.keyCode == runtime::KeyboardEvent::ESCAPE && m_nw->getLocalPlayState() == kPlaying)
+        NWEscape();
+}
+
+void Application::NWEscape()
+{
+    if (!s_config || !s_config->fullscreenMode)
+        return;
+    s_config->fullscreenMode = false;
+    setFullScreen(false);
+    saveConfig();
+}
+
+bool Application::NWRequestOSExit()
+{
+    if (!m_gameStateModel)
+        return true;
+    GameStateModel& model = *m_gameStateModel;
+    const bool won = m_summaryScreen && m_summaryScreen->parent();
+    const bool midLevel = m_levelController && !won;
+
+    model.revertRetryMetricIfBetterThan(currentMetric(model));
+    // As when leaving through the pause menu: an unfinished level at the frontier is not a
+    // played level, or the next "continue" would skip it.
+    if (midLevel && m_levelState == LEVELSTATE_CAMPAIGNING && metricCount(model) == model.levelIndex() + 1)
+        model.clearLevelMetrics();
+    m_levelState = LEVELSTATE_CAMPAIGNING;
+    model.clearRetryMetric();
+    if (won)
+        model.setLevelIndex(model.levelIndex() + 1);
+    if (m_isIndexSavable)
+        model.savableLevelIndex = model.levelIndex();
+    model.pruneLastMetricIfEmpty();
+    saveGame();
+
+    m_nw->setPlayState(kAfter);
+    m_nw->exitFullScreen();
+    return true;
+}
+
+void Application::NWSetActivated(bool active)
+{
+    if (!m_started || !s_config)
+        return;
+    runtime::Stage* stage = this->stage();
+    SoundManager& sound = SoundManager::getInstance();
+    const bool summaryShown = m_summaryScreen && m_summaryScreen->parent();
+    if (!active) {
+        sound.setMusicVolume(0);
+        sound.setSoundVolume(0);
+        if (stage)
+            stage->setFrameRate(1);
+        if (m_levelController && m_levelModel && !m_levelModel->isPaused && !m_pauseMenu && !summaryShown)
+            pause(true);
+        // A story page showing mutes its narration here, once the story pages are part of the game.
+        return;
+    }
+
+    if (stage)
+        stage->setFrameRate(coreFrameRate());
+    // Muted stays muted: the volumes come back only when the player has not switched sound off.
+    if (!s_config->isMuted) {
+        if (!m_isStoryShowing)
+            sound.setMusicVolume(s_config->musicVolume);
+        sound.setSoundVolume(s_config->soundVolume);
+        if (m_levelController)
+            sound.setMusicVolume(s_config->musicVolume);
+    }
+    if (m_levelController && m_levelModel && m_levelModel->isPaused && !summaryShown)
+        m_nw->log(QStringLiteral("activated: the level stays paused until the player resumes it"));
+    if (s_config->fullscreenMode && m_nw->isFullScreenAvailable(kFullWidth, kFullHeight, kFullDepth))
+        m_nw->setFullScreenOn(kFullWidth, kFullHeight, kFullDepth);
+}
+
+void Application::NWOnRestored()
+{
+    if (!s_config || !s_config->fullscreenMode)
+        return;
+    if (m_nw->isFullScreenAvailable(kFullWidth, kFullHeight, kFullDepth))
+        m_nw->setFullScreenOn(kFullWidth, kFullHeight, kFullDepth);
+    m_nw->maximizeApp();
 }
 
 } // namespace flumora

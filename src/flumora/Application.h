@@ -1,28 +1,258 @@
 #pragma once
+#include "flumora/level/LevelDef.h"
+#include "runtime/Sprite.h"
+#include "runtime/TextField.h"
+#include "vozevozeruvu/bridge/HostBridgeTarget.h"
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
 #include <memory>
+#include <vector>
 
+namespace runtime {
+class KeyboardEvent;
+}
 namespace vozevozeruvu {
 class NWBridge;
-}
+class SaveStateManager;
+struct Asset;
+} // namespace vozevozeruvu
 
 namespace flumora {
 
-// The game's one controller, as the rest of the game reaches it. For now it holds only the
-// accessors the board needs: the frame rate the fills are timed against and the host bridge's
-// diagnostic log. Start-up, the records and the screen flows join it later.
-class Application {
+class BackgroundLayer;
+class Config;
+class GameEvent;
+class GameStateModel;
+class GameUIOverlay;
+class LevelController;
+class LevelInfoScreen;
+class LevelModel;
+class LevelView;
+class PauseMenu;
+class Profiles;
+class SummaryScreen;
+class TitleScreen;
+class UIEvent;
+
+// The game's one controller and the root of everything it shows. The preloader makes it once and
+// adds it to the display; start-up runs when it reaches the stage: the records and the store, the
+// four layers (background, game, interactive UI, static UI), the UI manager, the HUD, the status
+// line and the summary screen, then the maker splash and, at 3.9 s, the title. From the title it
+// leads the campaign from level to level: the level banner, the play view and its controller, the
+// failure and its repeat, the win with the summary and its choices, pause and the host's calls.
+//
+// Other parts reach it through getInstance() and the static accessors. Make it with
+// std::make_shared; a second one while the first lives throws std::logic_error.
+class Application : public runtime::Sprite, public vozevozeruvu::HostBridgeTarget {
 public:
+    // --- build constants and settings -----------------------------------------------------------
+    static inline const QString APP_ID = QStringLiteral("flumora");
+    static inline const QString VERSION = QStringLiteral("1.3.000");
+    static const QString REMOTE_LEVEL_PATH;
+    static const QString LEVELMAKER_PATH;
+    static const QString BNT_PATH;
+    static const QString FACEBOOK_PATH;
+    static const QString TWITTER_PATH;
+    static const QString DOWNLOAD_PATH;
+    static constexpr int REMOTE_LEVEL_TIMEOUT = 6000; // milliseconds
+    static inline const QString LEVELSTATE_RETRYING = QStringLiteral("levelStateRetrying");
+    static inline const QString LEVELSTATE_CAMPAIGNING = QStringLiteral("levelStateCampaigning");
+    static const QString ENVIRONMENT;
+    static const char* const SINGLETON_ERROR;
+
+    // How the host bridge is made at start-up (main hands over the window this way). Without a
+    // factory the bridge has no window: full screen, exit and links then do nothing.
+    using BridgeFactory = std::function<std::shared_ptr<vozevozeruvu::NWBridge>(vozevozeruvu::HostBridgeTarget*)>;
+    static void setBridgeFactory(BridgeFactory factory);
+    // The campaign's level file: the embedded collection unless a test or a tool points the game
+    // at another one (null restores the embedded one).
+    static void setCampaignLevels(const vozevozeruvu::Asset* levels);
+
+    Application();
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The one instance; null before it is made.
+    static Application* getInstance();
+    // Forgets the instance and every static record so that a test can start a new one. The game
+    // never calls it: its instance lives for the whole run.
+    static void resetForTests();
+
+    // --- accessors for the rest of the game ----------------------------------------------------
     // The stage frame rate read at start-up; 30 until then.
     static int coreFrameRate();
     static void setCoreFrameRate(int framesPerSecond);
-
     // The host bridge made at start-up; none until then.
     static vozevozeruvu::NWBridge* nw();
     static void setNw(std::shared_ptr<vozevozeruvu::NWBridge> bridge);
-
     // A diagnostic line to the host bridge's log, or to the debug log while no bridge is attached.
     static void log(const QString& line);
+
+    // The live settings; null before start-up.
+    static Config* getConfig();
+    // The active progress model (the campaign's, or a levels-of-the-day run's); null before start-up.
+    static GameStateModel* getGameState();
+    static bool hasProfile();
+    // The campaign holds at least one level result (whichever model is active).
+    static bool hasSavedGame();
+    bool willSaveProgress() const;
+    QString getProfileId() const;
+    QStringList getProfileList() const;
+    BackgroundLayer* getBackground() const;
+    const QList<LevelDef>& getLevelCollection() const { return m_levelCollection; }
+    QVariantList getLevelMetrics() const;
+
+    // --- commands for screens and dialogs ------------------------------------------------------
+    // The first profile, "Player 1", with empty progress; selected and stored.
+    void createProfile();
+    bool saveConfig();
+    void toggleMute();
+    void setFullScreen(bool on);
+
+    // --- records and the store ---------------------------------------------------------------
+    // Writes the campaign progress into the current profile and stores the profiles; nothing
+    // without a current profile. While a level is replayed its earlier result is stored in place
+    // of an unfinished or worse one, so a crash cannot lose it.
+    bool saveGame();
+    bool loadProfiles();
+    bool loadConfig();
+    bool clearGame();
+
+    // --- the flow ------------------------------------------------------------------------------
+    void showTitleScreen();
+    void showStatusMsg(const QString& text);
+    void updateStatusMsg(const QString& text);
+    void doCampaign();
+    // Reads an embedded level file into the collection; an unreadable file leaves it empty.
+    void loadLevelsInternal(const vozevozeruvu::Asset& levels, std::function<void()> then = {});
+    void playLevel(const LevelDef& level, bool notifyAllowed = true);
+    void repeatLevel();
+    void retryLevel();
+    void advanceLevel();
+    void returnMainMenu();
+    bool isMatchModeUnlocked() const;
+    bool isMirrorModeUnlocked() const;
+    bool isPlayingLotd() const;
+    void pause(bool immediate = false);
+    void unpause(bool immediate = false);
+    void checkQuit();
+
+    // --- host bridge callbacks -----------------------------------------------------------------
+    void NWSetActivated(bool active) override;
+    void NWEscape() override;
+    bool NWRequestOSExit() override;
+    void NWOnRestored() override;
+    void NWSetMinimized(bool) override {}
+    void NWRequestMax() override {}
+    void NWRespond(const QString&) override {}
+
+    // --- what the application holds (read by tests and tools) -------------------------------------
+    const std::shared_ptr<GameStateModel>& campaignStateModel() const { return m_campaignStateModel; }
+    const std::shared_ptr<GameStateModel>& lotdStateModel() const { return m_lotdStateModel; }
+    const std::shared_ptr<Profiles>& profiles() const { return s_profiles; }
+    const std::shared_ptr<vozevozeruvu::SaveStateManager>& saveStateManager() const { return m_saveStateManager; }
+    const std::shared_ptr<BackgroundLayer>& backgroundLayer() const { return m_backgroundLayer; }
+    const runtime::SpritePtr& gameLayer() const { return m_gameLayer; }
+    const runtime::SpritePtr& interactiveUILayer() const { return m_interactiveUILayer; }
+    const runtime::SpritePtr& staticUiLayer() const { return m_staticUiLayer; }
+    const std::shared_ptr<GameUIOverlay>& gameUIOverlay() const { return m_gameUIOverlay; }
+    const std::shared_ptr<SummaryScreen>& summaryScreen() const { return m_summaryScreen; }
+    const std::shared_ptr<LevelInfoScreen>& levelInfo() const { return m_levelInfo; }
+    const std::shared_ptr<TitleScreen>& titleScreen() const { return m_titleScreen; }
+    const std::shared_ptr<PauseMenu>& pauseMenu() const { return m_pauseMenu; }
+    const std::shared_ptr<LevelModel>& levelModel() const { return m_levelModel; }
+    const std::shared_ptr<LevelController>& levelController() const { return m_levelController; }
+    const std::shared_ptr<LevelView>& levelView() const { return m_levelView; }
+    const runtime::TextFieldPtr& txtStatus() const { return m_txtStatus; }
+    const QString& levelState() const { return m_levelState; }
+    int failCount() const { return m_failCount; }
+    bool isIndexSavable() const { return m_isIndexSavable; }
+    bool hasRevertDifficulty() const { return static_cast<bool>(m_doRevertDifficulty); }
+
+private:
+    void init();
+    void initApp();
+    void initGame();
+    void showSplashScreen();
+    void onKey(runtime::KeyboardEvent& event);
+
+    // Title, HUD, summary and pause menu choices.
+    void onTitleAction(UIEvent& event);
+    void onOverlayAction(UIEvent& event);
+    void onSummaryAction(UIEvent& event);
+    void onPauseMenuAction(UIEvent& event);
+    void startCampaign(const QString& difficulty);
+    void continueCampaign();
+    void bindOverlayTo(const std::shared_ptr<GameStateModel>& model);
+    void leaveTitle(std::function<void()> then);
+
+    // One level.
+    void playLevelInternal(const LevelDef& level);
+    void listenToController();
+    void onLevelFail();
+    void onLevelWin(GameEvent& event);
+    void showSummary(const GameEvent& result);
+    // Takes the level in play off the display and stops everything of it that is still pending.
+    void tearDownLevel();
+    void closePauseMenu();
+    // The better of the result just played and the one held for the level, held for its replay.
+    void holdBetterRetryMetric();
+    void applyVolumes();
+
+    // Where the campaign's milestones (awards, story pages, the easier-difficulty offer, the end
+    // of the campaign) come in. Each returns true when it has taken over the flow.
+    bool milestoneBeforeLevel(const LevelDef& level, bool notifyAllowed);
+    bool milestoneAfterFailure();
+    bool milestoneBeforeSummary(const std::function<void()>& showSummary);
+    void finishCollection(bool allPlatinum);
+    bool areAllTrophiesUnlockedPlatinum() const;
+
+    // A callback that runs only while the level it was made for is still the one in play.
+    std::function<void()> forThisLevel(std::function<void()> fn);
+    // A callback that runs only while this application lives.
+    std::function<void()> whileAlive(std::function<void()> fn);
+
+    static inline Application* s_instance = nullptr;
+    static inline std::shared_ptr<Config> s_config;
+    static inline std::shared_ptr<Profiles> s_profiles;
+
+    QList<LevelDef> m_levelCollection;
+    std::shared_ptr<GameStateModel> m_gameStateModel;
+    std::shared_ptr<GameStateModel> m_campaignStateModel;
+    std::shared_ptr<GameStateModel> m_lotdStateModel;
+    std::shared_ptr<LevelModel> m_levelModel;
+    std::shared_ptr<LevelController> m_levelController;
+    std::shared_ptr<vozevozeruvu::SaveStateManager> m_saveStateManager;
+    std::shared_ptr<vozevozeruvu::NWBridge> m_nw;
+    int m_failCount = 0;
+    std::function<void()> m_doRevertDifficulty;
+    QString m_levelState;
+    std::shared_ptr<BackgroundLayer> m_backgroundLayer;
+    std::shared_ptr<LevelView> m_levelView;
+    std::shared_ptr<LevelInfoScreen> m_levelInfo;
+    std::shared_ptr<SummaryScreen> m_summaryScreen;
+    runtime::SpritePtr m_gameLayer;
+    std::shared_ptr<GameUIOverlay> m_gameUIOverlay;
+    std::shared_ptr<PauseMenu> m_pauseMenu;
+    std::shared_ptr<TitleScreen> m_titleScreen;
+    runtime::SpritePtr m_staticUiLayer;
+    runtime::SpritePtr m_interactiveUILayer;
+    runtime::TextFieldPtr m_txtStatus;
+    bool m_isIndexSavable = false;
+    bool m_isStoryShowing = false;
+    bool m_seenFirstAd = false;
+
+    bool m_started = false;
+    runtime::ListenerId m_addedId = 0;
+    std::vector<runtime::ListenerId> m_controllerListeners;
+    runtime::ListenerId m_summaryListener = 0;
+    runtime::ListenerId m_pauseMenuListener = 0;
+    // Replaced at every level start and teardown: callbacks made for a level hold it weakly.
+    std::shared_ptr<int> m_levelToken = std::make_shared<int>(0);
 };
 
 } // namespace flumora

@@ -3,3 +3,7 @@ list(APPEND FLUMORA_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/ConfigTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProfilesTest.cpp
 )
+list(APPEND FLUMORA_SCENARIOS
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationHarness.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationScenarioTest.cpp
+)

@@ -1,0 +1,246 @@
+#include "ApplicationHarness.h"
+#include "flumora/AppContext.h"
+#include "flumora/Preloader.h"
+#include "flumora/display/SummaryScreen.h"
+#include "flumora/display/TitleScreen.h"
+#include "flumora/display/LevelView.h"
+#include "flumora/display/PauseMenu.h"
+#include "flumora/display/entities/Tile.h"
+#include "flumora/display/ui/MouseCursor.h"
+#include "flumora/display/ui/QuestionModal.h"
+#include "flumora/level/LevelModel.h"
+#include "runtime/Random.h"
+#include "support/PointerInput.h"
+#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
+#include "vozevozeruvu/utils/SoundManager.h"
+#include <QFile>
+
+namespace apptest {
+
+using flumora::Application;
+
+namespace {
+const QString kStoreName = Application::APP_ID + Application::VERSION;
+
+// A record saved as it is: what an earlier run left in the store.
+class RawRecord : public vozevozeruvu::StateSaveable {
+public:
+    explicit RawRecord(QVariantMap form) : m_form(std::move(form)) {}
+    QVariantMap toExternalForm() const override { return m_form; }
+    void loadExternalForm(const QVariantMap& form) override { m_form = form; }
+
+private:
+    QVariantMap m_form;
+};
+
+runtime::Point centreOf(const runtime::DisplayObject& object, const runtime::Stage& stage)
+{
+    const runtime::Rect b = object.getBounds(&stage);
+    return runtime::Point(b.x() + b.width() / 2, b.y() + b.height() / 2);
+}
+} // namespace
+
+void ApplicationHarness::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(m_dir.path());
+    Application::resetForTests();
+    Application::setCampaignLevels(nullptr);
+}
+
+void ApplicationHarness::TearDown()
+{
+    shutdownRun();
+    Application::setCampaignLevels(nullptr);
+    Application::setBridgeFactory(nullptr);
+    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(QString());
+}
+
+void ApplicationHarness::launch()
+{
+    runtime::Random::seed(12345);
+    m_stage = std::make_shared<runtime::Stage>(800, 600);
+    m_stage->setVisibleRect(flumora::AppContext::screenRect());
+    m_stage->setFrameRate(30);
+    m_bridge = std::make_shared<RecordingBridge>();
+    std::weak_ptr<RecordingBridge> bridge = m_bridge;
+    Application::setBridgeFactory([bridge](vozevozeruvu::HostBridgeTarget*) { return bridge.lock(); });
+    m_preloader = std::make_shared<flumora::Preloader>(
+        [] { return std::static_pointer_cast<runtime::DisplayObject>(std::make_shared<Application>()); });
+    m_stage->addChild(m_preloader);
+    m_stage->runFrame();
+    ASSERT_NE(Application::getInstance(), nullptr) << "the preloader hands over on its first frame";
+}
+
+void ApplicationHarness::shutdownRun()
+{
+    m_preloader.reset();
+    m_stage.reset(); // ends every timer and tween of the run
+    Application::resetForTests();
+    flumora::MouseCursor::reset();
+    vozevozeruvu::SoundManager::getInstance().stopMusic();
+    vozevozeruvu::SoundManager::getInstance().stopAllSounds();
+}
+
+void ApplicationHarness::restart()
+{
+    shutdownRun();
+    launch();
+}
+
+Application& ApplicationHarness::app() const
+{
+    return *Application::getInstance();
+}
+
+void ApplicationHarness::useLevels(const QString& xml)
+{
+    const QString path = m_dir.filePath(QStringLiteral("levels.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(xml.toUtf8());
+    file.close();
+    m_levels = std::make_unique<vozevozeruvu::Asset>();
+    m_levels->name = QStringLiteral("TestLevels");
+    m_levels->kind = vozevozeruvu::Asset::Kind::Text;
+    m_levels->path = path;
+    Application::setCampaignLevels(m_levels.get());
+}
+
+void ApplicationHarness::storeRecord(const QString& key, const QVariantMap& form)
+{
+    auto store = vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, m_dir.path());
+    ASSERT_TRUE(store->saveState(RawRecord(form), key));
+}
+
+std::optional<QVariantMap> ApplicationHarness::stored(const QString& key) const
+{
+    return vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, m_dir.path())->storedForm(key);
+}
+
+QVariantMap ApplicationHarness::storedProgress() const
+{
+    const auto profiles = stored(QStringLiteral("profiles"));
+    if (!profiles)
+        return {};
+    const QString active = profiles->value(QStringLiteral("activeProfile")).toString();
+    return profiles->value(QStringLiteral("gameProfiles")).toMap().value(active).toMap();
+}
+
+bool ApplicationHarness::advanceUntil(const std::function<bool()>& condition, double maxMs)
+{
+    for (double t = 0; t <= maxMs; t += m_stage->frameInterval()) {
+        if (condition())
+            return true;
+        m_stage->runFrame();
+    }
+    return condition();
+}
+
+void ApplicationHarness::clickAt(double x, double y)
+{
+    testsupport::PointerInput::click(*m_stage, x, y);
+}
+
+void ApplicationHarness::clickOn(const runtime::DisplayObject& object)
+{
+    const runtime::Point p = centreOf(object, *m_stage);
+    clickAt(p.x(), p.y());
+}
+
+bool ApplicationHarness::pressMenu(const QString& label)
+{
+    flumora::TitleScreen* title = nullptr;
+    flumora::TextButton* button = nullptr;
+    const bool found = advanceUntil([&] {
+        title = app().titleScreen().get();
+        if (!title || title->waitProfileLatched())
+            return false;
+        for (const auto& b : title->buttons())
+            if (b && b->getLabel() == label && !runtime::Tween::isTweening(b.get()) && b->alpha() >= 1) {
+                button = b.get();
+                return true;
+            }
+        return false;
+    });
+    if (!found)
+        return false;
+    // A button that stands can still be within its last frame of tweening; one more frame.
+    m_stage->runFrame();
+    clickOn(*button);
+    return true;
+}
+
+void ApplicationHarness::startNewGame(const QString& difficultyLabel)
+{
+    ASSERT_TRUE(pressMenu(QStringLiteral("start game")));
+    ASSERT_TRUE(pressMenu(QStringLiteral("new game")));
+    ASSERT_TRUE(pressMenu(difficultyLabel));
+}
+
+bool ApplicationHarness::waitForLevelStart()
+{
+    return advanceUntil([&] { return app().levelModel() && app().levelModel()->isReady; });
+}
+
+void ApplicationHarness::clickTile(int x, int y)
+{
+    const auto tile = app().levelModel()->getTileByPosition(QPoint(x, y));
+    ASSERT_TRUE(tile) << "no tile at " << x << "," << y;
+    clickOn(*tile);
+}
+
+bool ApplicationHarness::pressSummary(const QString& which)
+{
+    flumora::SummaryScreen& summary = *app().summaryScreen();
+    if (!advanceUntil([&] { return summary.parent() && summary.acceptsPresses(); }))
+        return false;
+    if (which == QLatin1String("play next level"))
+        clickOn(*summary.btnContinue());
+    else if (which == QLatin1String("retry level"))
+        clickOn(*summary.btnRetry());
+    else
+        clickOn(*summary.btnMenu());
+    return true;
+}
+
+void ApplicationHarness::confirmQuestion()
+{
+    std::shared_ptr<flumora::QuestionModal> question;
+    ASSERT_TRUE(advanceUntil([&] {
+        question = app().summaryScreen()->question();
+        if (!question && app().pauseMenu())
+            question = app().pauseMenu()->question();
+        return question != nullptr;
+    }));
+    clickOn(*question->getButtonList().at(0));
+}
+
+QString turnOneLevels(int count, unsigned startDelay)
+{
+    QString levels;
+    for (int i = 0; i < count; ++i) {
+        levels += QStringLiteral(R"(
+    <level index="%1">
+      <title>Level %2</title>
+      <description>Turn the pipe</description>
+      <levelData>
+        <backgroundId>DaySky</backgroundId>
+        <startDelay>%3</startDelay>
+        <liquidSpeed>100</liquidSpeed>
+        <par moves="1" pipes="3" time="20000"/>
+        <tileGrid rows="1" cols="3">
+          <tile x="0" y="0"><shape>Spigot</shape><type>Source</type><direction>3</direction></tile>
+          <tile x="1" y="0"><shape>Straight</shape><type>Pipe</type><direction>0</direction><canRotate/></tile>
+          <tile x="2" y="0"><shape>Spigot</shape><type>Drain</type><direction>1</direction></tile>
+        </tileGrid>
+      </levelData>
+    </level>)")
+                      .arg(i)
+                      .arg(i + 1)
+                      .arg(startDelay);
+    }
+    return QStringLiteral("<?xml version=\"1.0\"?><response><game>%1\n</game></response>").arg(levels);
+}
+
+} // namespace apptest

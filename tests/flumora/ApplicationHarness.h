@@ -1,0 +1,107 @@
+#pragma once
+#include "flumora/Application.h"
+#include "runtime/Stage.h"
+#include "vozevozeruvu/bridge/NWBridge.h"
+#include "vozevozeruvu/display/Asset.h"
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace flumora {
+class TitleScreen;
+}
+
+namespace apptest {
+
+// A host bridge that records what the game asks of the host.
+class RecordingBridge : public vozevozeruvu::NWBridge {
+public:
+    bool catchEscape() const override { return true; }
+    QString getLocalPlayState() const override { return playState; }
+    void setPlayState(const QString& state) override { playState = state; }
+    void log(const QString& line) override { lines.append(line); }
+    bool isFullScreenAvailable(int, int, int) const override { return fullScreenAvailable; }
+    void setFullScreenOn(int, int, int) override { ++fullScreenOnCalls; }
+    void exitFullScreen() override { ++exitFullScreenCalls; }
+    void setAspectCorrection(bool) override {}
+    bool wasWideScreenAtStart() const override { return wide; }
+    bool browseToUrl(const QString& address) override { opened.append(address); return true; }
+    void exitApp() override { ++exitAppCalls; }
+    void maximizeApp() override {}
+    bool isWindows() const override { return false; }
+
+    QString playState;
+    QStringList lines;
+    QStringList opened;
+    bool fullScreenAvailable = false;
+    bool wide = true;
+    int fullScreenOnCalls = 0;
+    int exitFullScreenCalls = 0;
+    int exitAppCalls = 0;
+};
+
+// The real application started through the preloader on a stage with the manual clock, against a
+// store in a temporary folder. restart() ends the run (stage and all) and starts a new one on the
+// same store, as a second launch of the program would.
+class ApplicationHarness : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program: the preloader hands over on its first frame.
+    void launch();
+    void restart();
+    // Ends the run without starting another.
+    void shutdownRun();
+
+    flumora::Application& app() const;
+    runtime::Stage& stage() const { return *m_stage; }
+    RecordingBridge& bridge() const { return *m_bridge; }
+    QString storeDir() const { return m_dir.path(); }
+
+    // Plays the game with a level file of its own (written to the store folder) instead of the
+    // embedded campaign.
+    void useLevels(const QString& xml);
+    // Writes a stored record straight into the store, as an earlier run would have left it.
+    void storeRecord(const QString& key, const QVariantMap& form);
+    // What the store holds under the key (read from the file, as the next launch would).
+    std::optional<QVariantMap> stored(const QString& key) const;
+    QVariantMap storedProgress() const;
+
+    void advance(double ms) { m_stage->advance(ms); }
+    // Advances in frames until the condition holds; false after `maxMs` without it.
+    bool advanceUntil(const std::function<bool()>& condition, double maxMs = 30000);
+    void clickOn(const runtime::DisplayObject& object);
+    void clickAt(double x, double y);
+
+    // The title's menu: waits for the buttons to stand, then presses the entry with this label.
+    bool pressMenu(const QString& label);
+    // From the title on a first launch to a new game on "casual (normal)".
+    void startNewGame(const QString& difficultyLabel = QStringLiteral("casual (normal)"));
+    // Waits until the level's tiles stand and its controller has started.
+    bool waitForLevelStart();
+    // Clicks the tile at column x, row y of the level in play.
+    void clickTile(int x, int y);
+    // Waits for the summary's buttons and presses one ("play next level", "retry level", "main menu").
+    bool pressSummary(const QString& which);
+    // Answers the summary's or pause menu's question with "yes".
+    void confirmQuestion();
+
+    std::unique_ptr<vozevozeruvu::Asset> m_levels;
+
+private:
+    QTemporaryDir m_dir;
+    std::shared_ptr<runtime::Stage> m_stage;
+    std::shared_ptr<RecordingBridge> m_bridge;
+    runtime::DisplayObjectPtr m_preloader;
+};
+
+// A level file of one-row puzzles: a source, one straight pipe standing the wrong way (a click
+// turns it) and a drain. Left alone the liquid leaks into the pipe's side.
+QString turnOneLevels(int count, unsigned startDelay = 1);
+
+} // namespace apptest
