@@ -13,13 +13,14 @@ Palette paletteFor(const std::string& background)
     if (background == "NightHills") {
         p = {Color::Blue, Color::Yellow, Color::Green, Color::Orange, Color::Violet, Color::White, Color::Red};
     } else if (background == "DaySky" || background == "bluesky") {
-        p = {Color::Green, Color::Yellow, Color::Blue, Color::Orange, Color::Violet, Color::White, Color::Red};
+        // No blue pipes against the blue sky.
+        p = {Color::Blue, Color::Orange, Color::Green, Color::Violet, Color::Red, Color::White, Color::Yellow};
     } else if (background == "SnowyHills") {
         // No white pipes on the snow.
         p = {Color::Violet, Color::Orange, Color::Green, Color::Grey, Color::Red, Color::Blue, Color::Yellow};
     } else {
-        // Out in space: bright pipes on the dark.
-        p = {Color::Green, Color::White, Color::Yellow, Color::Blue, Color::Orange, Color::Violet, Color::Red};
+        // Out in space: bright pipes on the dark, and the dark red for the liquid inside them.
+        p = {Color::Red, Color::White, Color::Yellow, Color::Blue, Color::Orange, Color::Violet, Color::Green};
     }
     return p;
 }
@@ -160,7 +161,7 @@ const Texts kCampaignTexts[100] = {
     {"Winter Maze", "Lost in the white."},
     {"Frosty Loop", "Crossing on the ice."},
     {"Snowplough", "Clear the way."},
-    {"Penguin Parade", "March in line."},
+    {"Penguin Line", "March in step."},
     {"Deep Freeze", "Colder still."},
     {"Ice Castle", "Towers of frost."},
     {"Northern Lights", "A dazzling route."},
