@@ -146,11 +146,12 @@ TitleScreen::TitleScreen(const QString& gameEnvironment, bool hasSaveGame, bool 
     for (const runtime::DisplayObjectPtr& child : m_spriteTitle->children())
         child->setCacheAsBitmap(true);
 
-    // The credits line scrolls among the hills, above their first layer, and takes their tint.
+    // The credits line scrolls in the hills' art, so it takes every tint the background gives it.
+    // It goes above the hill layers: ours reach down to the bottom edge and would cover it.
     m_ticker = std::make_shared<TextTicker>(TICKER_WIDTH, TICKER_TEXT);
     const double tickerTop = std::floor(screenRect.bottom() - 0.9 * m_ticker->height()) - 10;
     if (runtime::DisplayObjectContainer* hills = hillsArt()) {
-        hills->addChildAt(m_ticker, std::min(1, hills->numChildren()));
+        hills->addChild(m_ticker);
         m_ticker->setPosition(std::floor(0.22 * screenRect.width()), tickerTop - hills->y());
     } else {
         qCWarning(lcTitle) << "the night hills are not the current background - the credits scroll over the title";

@@ -351,7 +351,7 @@ TEST_F(TitleScreenTest, FirstRunWaitsForTheFirstProfile)
     auto* hills = dynamic_cast<flumora::HillsBackground*>(app->getBackground()->getBackground().get());
     ASSERT_TRUE(hills);
     EXPECT_EQ(title->ticker()->parent(), hills->spriteAssets.get());
-    EXPECT_EQ(hills->spriteAssets->getChildIndex(title->ticker().get()), 1);
+    EXPECT_EQ(hills->spriteAssets->getChildIndex(title->ticker().get()), hills->spriteAssets->numChildren() - 1);
 
     advance(5600); // 5.7 s into the entrance: the buttons are in, the profile is not
     EXPECT_TRUE(title->waitProfileLatched());
@@ -365,6 +365,15 @@ TEST_F(TitleScreenTest, FirstRunWaitsForTheFirstProfile)
     EXPECT_EQ(title->txtWelcome()->text(), QStringLiteral("Welcome, Player 1!"));
     press("start game");
     EXPECT_EQ(menu(), words({"new game", "-", "&lt; back"}));
+    advance(3000);
+    testsupport::Screenshot::save(stage().renderToImage(flumora::AppContext::screenRect(), QSize(1024, 600)),
+                                  QStringLiteral("title-in-game"));
+    // The credits line is in sight, at the bottom of the screen.
+    EXPECT_TRUE(title->ticker()->visible());
+    EXPECT_DOUBLE_EQ(title->ticker()->alpha(), 1);
+    const runtime::Rect credits = title->ticker()->getBounds(&stage());
+    EXPECT_GT(credits.top(), 500);
+    EXPECT_LE(credits.bottom(), 600);
 }
 
 } // namespace
