@@ -88,6 +88,35 @@ TEST_F(PauseMenuTest, MainMenuAsksFirstAndNoLeavesTheMenuAsItWas)
     EXPECT_EQ(actions, std::vector<QString>{QStringLiteral("mainMenu")});
 }
 
+// The owner takes the menu down inside the choice's own event, on either path.
+TEST_F(PauseMenuTest, OwnerCanShutItDownFromTheChoice)
+{
+    for (const char* path : {"resume", "mainMenu"}) {
+        SCOPED_TRACE(path);
+        actions.clear();
+        menu->show(true);
+        const auto id = menu->addEventListener(UIEvent::BUTTON_SELECT, [this](runtime::Event&) {
+            stage().removeChild(menu.get());
+            menu->shutdown();
+        });
+        if (QLatin1String(path) == QLatin1String("resume")) {
+            clickOn(*menu->btnResume());
+        } else {
+            clickOn(*menu->btnMenu());
+            answer(QStringLiteral("yes"));
+        }
+        EXPECT_EQ(actions, std::vector<QString>{QString::fromLatin1(path)});
+        EXPECT_EQ(menu->numChildren(), 0);
+        EXPECT_FALSE(menu->btnResume());
+        advance(1000);
+        menu->removeEventListener(id);
+        menu = std::make_shared<PauseMenu>();
+        stage().addChild(menu);
+        menu->addEventListener(UIEvent::BUTTON_SELECT,
+                               [this](runtime::Event& e) { actions.push_back(static_cast<UIEvent&>(e).action); });
+    }
+}
+
 TEST_F(PauseMenuTest, OnlyTwoButtonsCanBeSeenAndTheOptionsRowIsMainMenu)
 {
     menu->show(true);

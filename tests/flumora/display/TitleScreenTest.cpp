@@ -254,6 +254,11 @@ TEST_F(TitleScreenTest, FlagsChangeTheNextPlayMenuOnly)
 TEST_F(TitleScreenTest, ExitIgnoresPressesAndEndsAfterOnePointFiveSeconds)
 {
     enter(false);
+    // As the owner does: off the display and shut down as soon as it has gone.
+    title->addEventListener(UIEvent::HIDE_COMPLETE, [this](runtime::Event&) {
+        stage().removeChild(title.get());
+        title->shutdown();
+    });
     title->hide();
     advance(100);
     press("quit");
@@ -262,6 +267,10 @@ TEST_F(TitleScreenTest, ExitIgnoresPressesAndEndsAfterOnePointFiveSeconds)
     EXPECT_EQ(hidden, 0);
     advance(200);
     EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(title->numChildren(), 0);
+    advance(3000);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_TRUE(actions.empty());
 }
 
 TEST_F(TitleScreenTest, IconsOpenTheirLinksWithoutLeavingTheTitle)
