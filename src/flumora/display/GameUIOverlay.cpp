@@ -10,6 +10,7 @@
 #include "runtime/Tween.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 #include "vozevozeruvu/display/TextFactory.h"
+#include <algorithm>
 #include <cmath>
 
 namespace flumora {
@@ -19,6 +20,7 @@ using vozevozeruvu::TextFactory;
 namespace {
 constexpr double FADE_SECONDS = 0.8;
 constexpr double PAR_RELAXATION = 1.25;
+constexpr double TIME_LABEL_GAP = 4;
 
 const QString FAST_HINT_EASY = QStringLiteral("Now click here to finish the puzzle!");
 const QString FAST_HINT = QStringLiteral("Done already?  \r FASTFORWARD for bonus points!");
@@ -157,7 +159,10 @@ void GameUIOverlay::layout()
     m_movesLabel->setPosition(m_movesCounter->x() - 25, T);
     m_parMovesLabel->setPosition(m_movesCounter->x() + 102, T);
     m_timeCounter->setPosition(m_movesLabel->x() - 200, T);
-    m_timeLabel->setPosition(m_timeCounter->x() - 14, T);
+    // The time's digits start further left than the moves' (a time is wider than a count), so
+    // the label keeps clear of where "0:00" begins rather than overlapping it.
+    const double digitsLeft = m_timeCounter->x() + m_timeCounter->textField()->x();
+    m_timeLabel->setPosition(std::min(m_timeCounter->x() - 14, digitsLeft - m_timeLabel->width() - TIME_LABEL_GAP), T);
     m_parTimeLabel->setPosition(m_timeCounter->x() + 103, T);
 }
 

@@ -503,9 +503,10 @@ void LevelView::onPlayStart()
 
 void LevelView::onSwapComplete()
 {
+    // The pointer stood still while the tiles moved under it: the one that arrived takes the
+    // hover look, and the one that moved away gives it up (no pointer-out comes for it).
     for (const TilePtr& tile : model->swappingTiles)
-        if (pointerOver(tile))
-            tile->setHilighted(true);
+        tile->setHilighted(pointerOver(tile));
 }
 
 void LevelView::onTutorialMessage(const TutorialMsgDef& step)

@@ -70,7 +70,12 @@ TEST_F(GameUIOverlayTest, LaysOutAlongTheUiRectangle)
     EXPECT_EQ(hud->parMovesLabel()->x(), moves + 102);
     const double time = moves - 25 - 200;
     EXPECT_EQ(hud->timeCounter()->x(), time);
-    EXPECT_EQ(hud->timeLabel()->x(), time - 14);
+    // The time label stands 14 pixels left of its counter, or further left where the digits of
+    // 0:00 would run into it.
+    const auto& field = hud->timeCounter()->textField();
+    EXPECT_LE(hud->timeLabel()->x(), time - 14);
+    EXPECT_LE(hud->timeLabel()->x() + hud->timeLabel()->width(), time + field->x());
+    EXPECT_GE(hud->timeLabel()->x() + hud->timeLabel()->width(), time + field->x() - 10);
     EXPECT_EQ(hud->parTimeLabel()->x(), time + 103);
     for (const runtime::DisplayObject* item :
          {static_cast<runtime::DisplayObject*>(hud->movesCounter().get()), static_cast<runtime::DisplayObject*>(hud->timeLabel().get()),

@@ -286,6 +286,11 @@ TEST_F(LevelViewTest, ADragBetweenNeighboursAsksForTheSwapAndAClickSelects)
     ASSERT_TRUE(swapping());
     EXPECT_EQ(model->swappingTiles, (std::vector<TilePtr>{from, to}));
     ASSERT_TRUE(runUntil([this] { return !swapping(); }));
+    // The pointer stayed where the drag ended: the tile now there has the hover look, the one
+    // that moved away from under it has not.
+    EXPECT_EQ(at(2, 0), from);
+    EXPECT_TRUE(from->hilighted());
+    EXPECT_FALSE(to->hilighted());
 
     clickTile(0, 1);
     EXPECT_EQ(model->selectedTile, at(0, 1));
