@@ -115,14 +115,13 @@ const TitleScreen::MenuList TitleScreen::DIFFICULTY_OPTIONS = {
 };
 
 // 24 spaces in front so the line enters from the right, 12 behind so it leaves a gap.
-const QString TICKER_TEXT_VALUE = QString(24, QLatin1Char(' ')) +
+const QString TitleScreen::TICKER_TEXT = QString(24, QLatin1Char(' ')) +
     QStringLiteral("Flumora \u00A9 the Flumora team") + QString(5, QLatin1Char(' ')) +
     QStringLiteral("game design and programming: the Flumora team") + QString(4, QLatin1Char(' ')) +
     QStringLiteral("lettering: Cherry Bomb, Liberation Sans and Droid Sans fonts") + QString(4, QLatin1Char(' ')) +
     QStringLiteral("made with Qt and SDL2_mixer") + QString(4, QLatin1Char(' ')) +
     QStringLiteral("music by FluidSynth, voices by espeak-ng") + QString(6, QLatin1Char(' ')) +
     QStringLiteral("visit the Flumora web site for more puzzles") + QString(12, QLatin1Char(' '));
-const QString TitleScreen::TICKER_TEXT = TICKER_TEXT_VALUE;
 
 TitleScreen::TitleScreen(const QString& gameEnvironment, bool hasSaveGame, bool matchModeUnlocked,
                          bool mirrorModeUnlocked, const runtime::Rect& screenRect)
