@@ -20,6 +20,8 @@ constexpr double WIDE_BUBBLE = 250;
 constexpr double NARROW_BUBBLE = 180;
 constexpr double FIELD_HEIGHT = 500;
 constexpr double CORNER = 35;
+// The text field's margin on each side of its text.
+constexpr double GUTTER = 2;
 // Texts about the whirl sit over a pointer that needs the bubble moved aside.
 constexpr double WHIRL_SHIFT = 26;
 
@@ -67,7 +69,10 @@ TutorialBubble::TutorialBubble(const QString& text, bool isTap, bool narrow) : m
 
     const double textWidth = m_field->textWidth();
     const double textHeight = m_field->textHeight();
-    m_field->setPosition(std::floor(-textWidth / 2 - 10), std::floor(-textHeight / 2));
+    // The lines are centred in the whole field, which is wider than a short text: shift by the
+    // spare width so every text sits where a text filling the field would.
+    const double spare = m_field->fieldWidth() - 2 * GUTTER - textWidth;
+    m_field->setPosition(std::floor(-textWidth / 2 - 10 - spare / 2), std::floor(-textHeight / 2));
 
     m_width = m_narrow ? NARROW_BUBBLE : WIDE_BUBBLE;
     m_height = textHeight + 25;

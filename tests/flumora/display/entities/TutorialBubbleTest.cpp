@@ -54,6 +54,7 @@ TEST_F(TutorialBubbleTest, WidthAndPlaceFollowTheTextAndTheWhirl)
         {"Swap the two pipes so the water can reach the drain.", false, 230, 250, 0},
         {"This whirl is a portal: the water comes out of its twin.", false, 160, 180, -26},
         {"Done already?", true, 160, 180, 0},
+        {"Short", false, 230, 250, 0},
     };
     for (const Case& c : cases) {
         TutorialBubble b(c.text, false, c.narrowArg);
@@ -65,7 +66,8 @@ TEST_F(TutorialBubbleTest, WidthAndPlaceFollowTheTextAndTheWhirl)
         EXPECT_FALSE(f->selectable());
         EXPECT_EQ(b.bubbleWidth(), c.bubble) << c.text;
         EXPECT_DOUBLE_EQ(b.bubbleHeight(), f->textHeight() + 25);
-        EXPECT_EQ(f->x(), std::floor(-f->textWidth() / 2 - 10));
+        // The text's middle stands 8 pixels left of the bubble's, however short the text.
+        EXPECT_NEAR(f->x() + f->fieldWidth() / 2, -8, 1) << c.text;
         EXPECT_EQ(f->y(), std::floor(-f->textHeight() / 2));
         EXPECT_EQ(b.inner()->x(), c.innerX) << c.text;
         EXPECT_DOUBLE_EQ(b.inner()->y(), -b.bubbleHeight() / 1.3 - b.bubbleWidth() / 4);
