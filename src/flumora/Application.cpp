@@ -1009,6 +1009,18 @@ void Application::returnMainMenu()
     showTitleScreen();
 }
 
+void Application::useEasyForThisLevel()
+{
+    GameStateModel& model = *m_gameStateModel;
+    const QString earlier = model.difficultyLevel;
+    model.difficultyLevel = DifficultyLevel::EASY;
+    std::weak_ptr<GameStateModel> weakModel = m_gameStateModel;
+    m_doRevertDifficulty = [weakModel, earlier] {
+        if (auto m = weakModel.lock())
+            m->difficultyLevel = earlier;
+    };
+}
+
 // --- the HUD, pause and the pause menu -------------------------------------------------------------
 
 void Application::onOverlayAction(UIEvent& event)

@@ -137,6 +137,8 @@ public:
     bool isMatchModeUnlocked() const;
     bool isMirrorModeUnlocked() const;
     bool isPlayingLotd() const;
+    // Plays on easy until the next advance, then goes back to the difficulty in use now.
+    void useEasyForThisLevel();
     void pause(bool immediate = false);
     void unpause(bool immediate = false);
     void checkQuit();

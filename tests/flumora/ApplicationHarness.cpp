@@ -6,6 +6,7 @@
 #include "flumora/display/LevelView.h"
 #include "flumora/display/PauseMenu.h"
 #include "flumora/display/entities/Tile.h"
+#include "flumora/events/GameEvent.h"
 #include "flumora/display/ui/MouseCursor.h"
 #include "flumora/display/ui/QuestionModal.h"
 #include "flumora/level/LevelModel.h"
@@ -14,6 +15,7 @@
 #include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QFile>
+#include <cmath>
 
 namespace apptest {
 
@@ -157,7 +159,10 @@ bool ApplicationHarness::pressMenu(const QString& label)
         if (!title || title->waitProfileLatched())
             return false;
         for (const auto& b : title->buttons())
-            if (b && b->getLabel() == label && !runtime::Tween::isTweening(b.get()) && b->alpha() >= 1) {
+            // Standing: at its place on the column (not waiting off screen for its slide), not
+            // moving and not fading.
+            if (b && b->getLabel() == label && !runtime::Tween::isTweening(b.get()) && b->alpha() >= 1 &&
+                std::abs(b->x() - std::floor(title->buttonRight() - b->getBounds().right())) < 1) {
                 button = b.get();
                 return true;
             }
@@ -180,7 +185,12 @@ void ApplicationHarness::startNewGame(const QString& difficultyLabel)
 
 bool ApplicationHarness::waitForLevelStart()
 {
-    return advanceUntil([&] { return app().levelModel() && app().levelModel()->isReady; });
+    // A level that has just been won or lost still stands ready until the next one is made.
+    return advanceUntil([&] {
+        const auto& model = app().levelModel();
+        const bool finished = model && !m_finishedLevel.owner_before(model) && !model.owner_before(m_finishedLevel);
+        return model && model->isReady && !finished;
+    });
 }
 
 void ApplicationHarness::clickTile(int x, int y)
@@ -193,6 +203,7 @@ void ApplicationHarness::clickTile(int x, int y)
 bool ApplicationHarness::pressSummary(const QString& which)
 {
     flumora::SummaryScreen& summary = *app().summaryScreen();
+    m_finishedLevel = app().levelModel();
     if (!advanceUntil([&] { return summary.parent() && summary.acceptsPresses(); }))
         return false;
     if (which == QLatin1String("play next level"))
@@ -214,6 +225,49 @@ void ApplicationHarness::confirmQuestion()
         return question != nullptr;
     }));
     clickOn(*question->getButtonList().at(0));
+}
+
+void ApplicationHarness::confirmTitleQuestion()
+{
+    ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() && app().titleScreen()->question(); }));
+    clickOn(*app().titleScreen()->question()->getButtonList().at(0));
+}
+
+void ApplicationHarness::reportWin(const QString& trophy, int score)
+{
+    ASSERT_TRUE(waitForLevelStart());
+    flumora::GameEvent win(flumora::GameEvent::LEVEL_WIN, flumora::MetricCalculatorResult(trophy, score, 0, score, 0),
+                           trophy, 3, 4000, 3);
+    m_finishedLevel = app().levelModel();
+    app().levelController()->dispatchEvent(win);
+}
+
+void ApplicationHarness::reportLeak()
+{
+    ASSERT_TRUE(waitForLevelStart());
+    flumora::GameEvent fail(flumora::GameEvent::LEVEL_FAIL);
+    m_finishedLevel = app().levelModel();
+    app().levelController()->dispatchEvent(fail);
+}
+
+bool ApplicationHarness::winAndChoose(const QString& trophy, int score, const QString& choice)
+{
+    reportWin(trophy, score);
+    return pressSummary(choice);
+}
+
+bool ApplicationHarness::pressPause()
+{
+    const auto& hud = *app().gameUIOverlay();
+    if (!advanceUntil([&] { return hud.alpha() >= 1 && hud.visible() && hud.pauseButton()->alpha() >= 1; }))
+        return false;
+    clickOn(*hud.pauseButton());
+    return app().pauseMenu() != nullptr;
+}
+
+void ApplicationHarness::removeStore()
+{
+    QFile::remove(vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, m_dir.path())->filePath());
 }
 
 QString turnOneLevels(int count, unsigned startDelay)

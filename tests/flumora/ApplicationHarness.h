@@ -1,5 +1,16 @@
 #pragma once
 #include "flumora/Application.h"
+#include "flumora/Config.h"
+#include "flumora/GameStateModel.h"
+#include "flumora/display/GameUIOverlay.h"
+#include "flumora/display/LevelInfoScreen.h"
+#include "flumora/display/LevelView.h"
+#include "flumora/display/PauseMenu.h"
+#include "flumora/display/SummaryScreen.h"
+#include "flumora/display/TitleScreen.h"
+#include "flumora/display/ui/QuestionModal.h"
+#include "flumora/level/LevelController.h"
+#include "flumora/level/LevelModel.h"
 #include "runtime/Stage.h"
 #include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/display/Asset.h"
@@ -10,10 +21,6 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-
-namespace flumora {
-class TitleScreen;
-}
 
 namespace apptest {
 
@@ -90,6 +97,18 @@ protected:
     bool pressSummary(const QString& which);
     // Answers the summary's or pause menu's question with "yes".
     void confirmQuestion();
+    // The level controller reports a win with this trophy and score, or a leak, as the level's
+    // play would (for levels whose liquid never starts on its own during a test).
+    void reportWin(const QString& trophy, int score);
+    void reportLeak();
+    // Waits for the summary and presses one of its buttons.
+    bool winAndChoose(const QString& trophy, int score, const QString& choice);
+    // Answers the title's new-game question with "yes".
+    void confirmTitleQuestion();
+    // Presses the HUD's pause button once it answers; true when the pause menu opened.
+    bool pressPause();
+    // Deletes the store file, so that a test sees exactly what the next save writes.
+    void removeStore();
 
     std::unique_ptr<vozevozeruvu::Asset> m_levels;
 
@@ -98,6 +117,8 @@ private:
     std::shared_ptr<runtime::Stage> m_stage;
     std::shared_ptr<RecordingBridge> m_bridge;
     runtime::DisplayObjectPtr m_preloader;
+    // The level last won or lost, which waitForLevelStart() does not count as started.
+    std::weak_ptr<flumora::LevelModel> m_finishedLevel;
 };
 
 // A level file of one-row puzzles: a source, one straight pipe standing the wrong way (a click

@@ -6,4 +6,5 @@ list(APPEND FLUMORA_TESTS
 list(APPEND FLUMORA_SCENARIOS
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationHarness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationScenarioTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationProgressTest.cpp
 )

@@ -1,0 +1,224 @@
+// What the application keeps of the player's progress, in memory and in the store, through wins,
+// replays, failures, returns to the title and exits.
+#include "ApplicationHarness.h"
+#include "flumora/DifficultyLevel.h"
+#include "flumora/utils/MetricCalculator.h"
+
+using namespace apptest;
+using flumora::Application;
+using flumora::DifficultyLevel;
+using flumora::MetricCalculator;
+
+namespace {
+
+QVariantMap metric(const QString& trophy, int score)
+{
+    return QVariantMap{{"score", score}, {"moves", 3}, {"time", 4000}, {"trophy", trophy}, {"pipes", 3}};
+}
+
+QString trophyOf(const QVariant& record)
+{
+    return record.toMap().value("trophy").toString();
+}
+
+// A profile "Player 1" whose campaign stands at `index` with these results.
+QVariantMap profilesWith(const QVariantList& metrics, int index, const QString& difficulty = DifficultyLevel::HARD)
+{
+    QVariantMap form = flumora::GameStateModel::getEmptyForm();
+    form["levelMetrics"] = metrics;
+    form["levelIndex"] = index;
+    form["difficultyLevel"] = difficulty;
+    return QVariantMap{{"gameProfiles", QVariantMap{{"Player 1", form}}}, {"activeProfile", "Player 1"}};
+}
+
+} // namespace
+
+// Levels whose liquid waits 100 s, so that each test decides how a level ends.
+class ApplicationProgress : public ApplicationHarness {
+protected:
+    void SetUp() override
+    {
+        ApplicationHarness::SetUp();
+        useLevels(turnOneLevels(3, 100));
+    }
+    void launchWith(const QVariantList& metrics, int index)
+    {
+        storeRecord("profiles", profilesWith(metrics, index));
+        launch();
+    }
+    void continueGame()
+    {
+        ASSERT_TRUE(pressMenu("start game"));
+        ASSERT_TRUE(pressMenu("continue"));
+        ASSERT_TRUE(waitForLevelStart());
+    }
+    flumora::GameStateModel& campaign() { return *app().campaignStateModel(); }
+    QVariantList storedMetrics() { return storedProgress().value("levelMetrics").toList(); }
+};
+
+TEST_F(ApplicationProgress, RetryKeepsTheBestResultHeldNotTheLastOne)
+{
+    launch();
+    startNewGame();
+    ASSERT_TRUE(winAndChoose("GoldTrophy", 900, "retry level"));
+    ASSERT_TRUE(winAndChoose("BronzeTrophy", 300, "retry level"));
+    ASSERT_TRUE(waitForLevelStart());
+    ASSERT_TRUE(campaign().retryMetric());
+    EXPECT_EQ(campaign().retryMetric()->value("trophy").toString(), "GoldTrophy");
+    EXPECT_EQ(app().levelState(), Application::LEVELSTATE_RETRYING);
+
+    ASSERT_TRUE(winAndChoose("BronzeTrophy", 350, "play next level"));
+    ASSERT_TRUE(advanceUntil([&] { return campaign().levelIndex() == 1; }));
+    EXPECT_EQ(trophyOf(campaign().getLevelMetrics().value(0)), "GoldTrophy");
+    EXPECT_EQ(trophyOf(storedMetrics().value(0)), "GoldTrophy");
+}
+
+TEST_F(ApplicationProgress, ContinuingAFinishedCampaignHoldsTheResumedLevelsResult)
+{
+    launchWith({metric("GoldTrophy", 900), metric("SilverTrophy", 700), metric("GoldTrophy", 950)}, 1);
+    continueGame();
+    EXPECT_EQ(app().levelModel()->title, "Level 2") << "every level has a result: the stored index is played";
+    EXPECT_EQ(app().levelState(), Application::LEVELSTATE_RETRYING);
+    EXPECT_EQ(campaign().difficultyLevel, DifficultyLevel::HARD);
+
+    reportLeak();
+    EXPECT_TRUE(flumora::GameStateModel::isMetricEmpty(campaign().getLevelMetrics().value(1)))
+        << "the failed play's own record is cleared";
+    app().NWRequestOSExit();
+    EXPECT_EQ(trophyOf(storedMetrics().value(1)), "SilverTrophy") << "the stored result survives the failure";
+    EXPECT_EQ(storedMetrics().size(), 3);
+}
+
+TEST_F(ApplicationProgress, AWorseWinOnAResumedFinishedCampaignKeepsTheStoredResult)
+{
+    launchWith({metric("GoldTrophy", 900), metric("SilverTrophy", 700), metric("GoldTrophy", 950)}, 1);
+    continueGame();
+    ASSERT_TRUE(winAndChoose("BronzeTrophy", 400, "play next level"));
+    ASSERT_TRUE(advanceUntil([&] { return campaign().levelIndex() == 2 && app().levelModel(); }));
+    EXPECT_EQ(trophyOf(campaign().getLevelMetrics().value(1)), "SilverTrophy");
+}
+
+TEST_F(ApplicationProgress, HostExitStoresTheIndexOfTheLevelToPlayNext)
+{
+    struct Case {
+        const char* name;
+        bool won;
+        int index;
+        int metrics;
+    };
+    for (const Case c : {Case{"mid-level at the frontier", false, 1, 1}, Case{"summary shown", true, 2, 2}}) {
+        SCOPED_TRACE(c.name);
+        removeStore();
+        launch();
+        startNewGame();
+        ASSERT_TRUE(winAndChoose("GoldTrophy", 900, "play next level"));
+        ASSERT_TRUE(waitForLevelStart());
+        clickTile(1, 0); // a move: the unfinished level now has a record of its own
+        advance(1000);
+        ASSERT_EQ(campaign().getLevelMetrics().size(), 2);
+        if (c.won) {
+            reportWin("SilverTrophy", 700);
+            ASSERT_TRUE(advanceUntil([&] { return app().summaryScreen()->parent() != nullptr; }));
+        }
+
+        EXPECT_TRUE(app().NWRequestOSExit());
+        EXPECT_EQ(storedProgress().value("levelIndex").toInt(), c.index);
+        EXPECT_EQ(storedMetrics().size(), c.metrics) << "an unfinished frontier level is not stored as played";
+        EXPECT_EQ(bridge().playState, "after");
+        EXPECT_EQ(bridge().exitAppCalls, 0) << "the host ends the program itself";
+
+        restart();
+        continueGame();
+        EXPECT_EQ(campaign().levelIndex(), unsigned(c.index));
+        shutdownRun();
+    }
+}
+
+TEST_F(ApplicationProgress, TheStoreKeepsAReplayedLevelsEarlierResult)
+{
+    launchWith({metric("GoldTrophy", 900), metric("SilverTrophy", 700), metric("GoldTrophy", 950)}, 0);
+    continueGame();
+    ASSERT_TRUE(winAndChoose("GoldTrophy", 920, "play next level"));
+    ASSERT_TRUE(advanceUntil([&] { return campaign().levelIndex() == 1 && app().levelModel(); }));
+
+    // In play the next level starts empty, its earlier result held aside...
+    EXPECT_TRUE(flumora::GameStateModel::isMetricEmpty(campaign().getLevelMetrics().value(1)));
+    ASSERT_TRUE(campaign().retryMetric());
+    // ...but the store, written at the advance, still holds it: a crash now loses nothing.
+    EXPECT_EQ(storedProgress().value("levelIndex").toInt(), 1);
+    EXPECT_EQ(trophyOf(storedMetrics().value(1)), "SilverTrophy");
+    EXPECT_EQ(storedMetrics().value(0).toMap().value("score").toInt(), 920);
+
+    restart();
+    EXPECT_EQ(trophyOf(campaign().getLevelMetrics().value(1)), "SilverTrophy");
+}
+
+TEST_F(ApplicationProgress, AnEasyLevelSwitchEndsWithTheRunItWasMadeIn)
+{
+    launch();
+    startNewGame("hardcore (hard)");
+    ASSERT_TRUE(waitForLevelStart());
+    app().useEasyForThisLevel();
+    EXPECT_EQ(campaign().difficultyLevel, DifficultyLevel::EASY);
+    ASSERT_TRUE(pressPause());
+    clickOn(*app().pauseMenu()->btnMenu());
+    confirmQuestion();
+    EXPECT_FALSE(app().hasRevertDifficulty());
+
+    ASSERT_TRUE(pressMenu("start game"));
+    ASSERT_TRUE(pressMenu("new game"));
+    ASSERT_TRUE(pressMenu("relaxed (easy)"));
+    ASSERT_TRUE(winAndChoose("GoldTrophy", 900, "play next level"));
+    ASSERT_TRUE(advanceUntil([&] { return campaign().levelIndex() == 1; }));
+    EXPECT_EQ(campaign().difficultyLevel, DifficultyLevel::EASY);
+}
+
+TEST_F(ApplicationProgress, AnEasyLevelSwitchRevertsAtTheNextAdvance)
+{
+    launch();
+    startNewGame("hardcore (hard)");
+    ASSERT_TRUE(waitForLevelStart());
+    app().useEasyForThisLevel();
+    EXPECT_EQ(app().levelModel()->getDifficultyLevel(), DifficultyLevel::HARD) << "the level in play keeps its own";
+    ASSERT_TRUE(winAndChoose("GoldTrophy", 900, "play next level"));
+    ASSERT_TRUE(advanceUntil([&] { return campaign().levelIndex() == 1 && app().levelModel(); }));
+    EXPECT_EQ(campaign().difficultyLevel, DifficultyLevel::HARD);
+    EXPECT_EQ(storedProgress().value("difficultyLevel").toString(), DifficultyLevel::HARD);
+}
+
+TEST_F(ApplicationProgress, SummaryMainMenuOnTheLastLevelStoresTheIndexPastTheEnd)
+{
+    launchWith({metric("GoldTrophy", 900), metric("GoldTrophy", 900)}, 2);
+    continueGame();
+    ASSERT_EQ(campaign().levelIndex(), 2u);
+    ASSERT_TRUE(winAndChoose("GoldTrophy", 900, "main menu"));
+    confirmQuestion();
+    ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() != nullptr; }));
+    EXPECT_EQ(storedProgress().value("levelIndex").toInt(), 3);
+    EXPECT_EQ(storedMetrics().size(), 3);
+    EXPECT_EQ(campaign().levelIndex(), 0u) << "reading the collection again puts the index back on it";
+}
+
+TEST_F(ApplicationProgress, SaveGameWithoutAProfileStoresNothing)
+{
+    launch(); // an empty store: the title has not made "Player 1" yet
+    EXPECT_FALSE(app().saveGame());
+    EXPECT_TRUE(app().NWRequestOSExit());
+    EXPECT_FALSE(stored("profiles"));
+    EXPECT_TRUE(bridge().lines.contains("no current profile: progress not stored"));
+}
+
+TEST_F(ApplicationProgress, ANewGameOverASavedOneStartsAfreshInTheStore)
+{
+    launchWith({metric("GoldTrophy", 900), metric("GoldTrophy", 900)}, 2);
+    ASSERT_TRUE(pressMenu("start game"));
+    ASSERT_TRUE(pressMenu("start over"));
+    confirmTitleQuestion();
+    ASSERT_TRUE(pressMenu("casual (normal)"));
+    ASSERT_TRUE(waitForLevelStart());
+    EXPECT_EQ(app().levelModel()->title, "Level 1");
+    const QVariantMap progress = storedProgress();
+    EXPECT_TRUE(progress.value("levelMetrics").toList().isEmpty());
+    EXPECT_EQ(progress.value("levelIndex").toInt(), 0);
+    EXPECT_EQ(progress.value("difficultyLevel").toString(), DifficultyLevel::MEDIUM);
+}
