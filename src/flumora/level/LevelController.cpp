@@ -492,7 +492,10 @@ void LevelController::swapTiles(const TilePtr& a, const TilePtr& b)
     runtime::TweenVars toA;
     toA.x = a->x();
     toA.y = a->y();
-    toA.onComplete = [this] { onSwapComplete(); };
+    toA.onComplete = [this, life = std::weak_ptr<int>(m_life)] {
+        if (!life.expired())
+            onSwapComplete();
+    };
     runtime::Tween::to(b, MOVE_SECONDS, toA);
 
     const QPoint pa = a->gridPosition;
@@ -688,6 +691,7 @@ void LevelController::shutdown()
     swapLatch.clear();
     m_deferred.clear();
     tutorialLatch = nullptr;
+    m_life.reset();
     if (secondTimer) {
         secondTimer->reset();
         secondTimer->removeEventListener(m_tickListener);

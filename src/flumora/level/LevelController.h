@@ -112,6 +112,9 @@ private:
     std::set<std::pair<const Tile*, int>> m_entered;
     // Tile events that arrived while the level was paused, replayed on resume.
     std::vector<DeferredTileEvent> m_deferred;
+    // Lives as long as the level: a swap's movement that ends after shutdown (or after the
+    // controller is gone) must not end a move in it.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 } // namespace flumora

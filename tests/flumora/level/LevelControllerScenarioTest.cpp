@@ -728,3 +728,33 @@ TEST_F(LevelScenario, PauseWritesToTheHostLogAndAShutDownLevelTakesNoHarm)
     advance(5000);
     EXPECT_EQ(events.size(), before); // no ticks, no flow
 }
+
+TEST_F(LevelScenario, SwapStillMovingWhenTheLevelIsTornDownEndsNothing)
+{
+    // The view may keep the tiles (and so their movement) a moment after the level is gone.
+    load({{source(0), straight(0, "m"), straight(0, "m")}, {straight(0), blocker(), blocker()},
+          {drain(2), blocker(), blocker()}},
+         DifficultyLevel::EASY);
+    controller->startLevel();
+    controller->onTileSwapRequest(at(1, 0), at(2, 0));
+    ASSERT_EQ(model->swappingTiles.size(), 2u);
+    const int moves = model->movesExecuted;
+    const auto before = events.size();
+
+    controller->shutdown();
+    advance(500);
+    EXPECT_EQ(events.size(), before); // no "makeMove", no walk
+    EXPECT_EQ(model->movesExecuted, moves);
+
+    // Nor when the controller itself is gone before the movement would have ended.
+    load({{source(0), straight(0, "m"), straight(0, "m")}, {straight(0), blocker(), blocker()},
+          {drain(2), blocker(), blocker()}},
+         DifficultyLevel::EASY);
+    controller->startLevel();
+    controller->onTileSwapRequest(at(1, 0), at(2, 0));
+    auto kept = model;
+    controller->shutdown();
+    controller.reset();
+    advance(500);
+    EXPECT_EQ(kept->movesExecuted, moves);
+}
