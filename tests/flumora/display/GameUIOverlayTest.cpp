@@ -1,5 +1,6 @@
 #include "flumora/display/GameUIOverlay.h"
 #include "flumora/AppContext.h"
+#include "flumora/Application.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/events/UIEvent.h"
@@ -14,6 +15,8 @@ class GameUIOverlayTest : public testsupport::StageFixture {
 protected:
     void SetUp() override
     {
+        // The par texts read the application's active model first; none may be left over.
+        flumora::Application::resetForTests();
         StageFixture::SetUp();
         gs = std::make_shared<GameStateModel>();
         gs->difficultyLevel = DifficultyLevel::MEDIUM;

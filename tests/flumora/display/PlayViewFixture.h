@@ -1,5 +1,6 @@
 #pragma once
 #include "flumora/AppContext.h"
+#include "flumora/Application.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/Color.h"
 #include "flumora/display/LevelView.h"
@@ -70,6 +71,8 @@ class PlayViewFixture : public testsupport::StageFixture {
 protected:
     void SetUp() override
     {
+        // No application left over by another test: the HUD would read its progress model.
+        flumora::Application::resetForTests();
         StageFixture::SetUp();
         stage().addChild(gameLayer);
         stage().addChild(interactiveLayer);
