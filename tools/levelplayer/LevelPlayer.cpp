@@ -71,6 +71,7 @@ LevelPlayer::LevelPlayer(std::shared_ptr<runtime::Stage> stage, LevelDef level, 
 
 LevelPlayer::~LevelPlayer()
 {
+    runtime::Tween::killDelayedCallsTo(this);
     m_stage->removeEventListener(m_keyListener);
     teardown();
     if (m_hud)
