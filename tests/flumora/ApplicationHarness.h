@@ -11,6 +11,7 @@
 #include "flumora/display/ui/QuestionModal.h"
 #include "flumora/level/LevelController.h"
 #include "flumora/level/LevelModel.h"
+#include "flumora/ui/UIManager.h"
 #include "runtime/Stage.h"
 #include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/display/Asset.h"

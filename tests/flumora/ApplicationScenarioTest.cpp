@@ -1,13 +1,7 @@
 // The application driven as a player drives it: the manual clock, pointer input on the stage and
 // the store read back from its file.
 #include "ApplicationHarness.h"
-#include "flumora/Config.h"
-#include "flumora/GameStateModel.h"
-#include "flumora/display/LevelInfoScreen.h"
-#include "flumora/display/LevelView.h"
-#include "flumora/display/SummaryScreen.h"
-#include "flumora/display/TitleScreen.h"
-#include "flumora/level/LevelModel.h"
+#include "runtime/Tween.h"
 #include "support/Screenshot.h"
 
 using namespace apptest;
@@ -64,4 +58,134 @@ TEST_F(ApplicationScenario, NewGameWinContinueQuitAndContinueInTheNextRun)
     ASSERT_EQ(progress.value("levelMetrics").toList().size(), 1);
     EXPECT_NE(progress.value("levelMetrics").toList()[0].toMap().value("score").toInt(), 0);
     EXPECT_EQ(progress.value("difficultyLevel").toString(), "mediumCampaign");
+
+    // Back to the title through the pause menu, which stores nothing; "quit" does.
+    ASSERT_TRUE(waitForLevelStart());
+    ASSERT_TRUE(pressPause());
+    clickOn(*app().pauseMenu()->btnMenu());
+    confirmQuestion();
+    ASSERT_TRUE(app().titleScreen());
+    EXPECT_FALSE(app().levelController()) << "the level is torn down";
+    removeStore();
+    ASSERT_TRUE(pressMenu("quit"));
+    EXPECT_EQ(bridge().exitAppCalls, 1);
+    EXPECT_EQ(bridge().playState, "after");
+    progress = storedProgress();
+    EXPECT_EQ(progress.value("levelIndex").toInt(), 1);
+    EXPECT_EQ(progress.value("levelMetrics").toList().size(), 1) << "the unfinished level is not a result";
+
+    restart();
+    ASSERT_TRUE(pressMenu("start game"));
+    ASSERT_TRUE(pressMenu("continue"));
+    ASSERT_TRUE(waitForLevelStart());
+    EXPECT_EQ(app().levelModel()->title, "Level 2");
+    EXPECT_EQ(app().campaignStateModel()->levelIndex(), 1u);
+    EXPECT_EQ(app().levelState(), Application::LEVELSTATE_CAMPAIGNING);
+}
+
+namespace {
+QImage pictureOf(const runtime::BitmapPtr& bitmap)
+{
+    return bitmap && bitmap->bitmapData() ? bitmap->bitmapData()->image() : QImage();
+}
+} // namespace
+
+TEST_F(ApplicationScenario, ALeakShowsWhoopsAndPlaysTheLevelAgain)
+{
+    useLevels(turnOneLevels(2));
+    launch();
+    startNewGame();
+    ASSERT_TRUE(waitForLevelStart());
+    const std::weak_ptr<flumora::LevelModel> first = app().levelModel();
+
+    // Left alone, the liquid runs into the side of the pipe.
+    ASSERT_TRUE(advanceUntil([&] { return app().failCount() == 1; }));
+    const double failedAt = stage().now();
+    EXPECT_TRUE(flumora::GameStateModel::isMetricEmpty(app().campaignStateModel()->getLevelMetrics().value(0)));
+
+    auto expected = std::make_shared<flumora::LevelInfoScreen>();
+    expected->show("Whoops!", "Try again...", 1);
+    advance(1500);
+    const auto& banner = *app().levelInfo();
+    EXPECT_EQ(pictureOf(banner.bmpTitle()), pictureOf(expected->bmpTitle()));
+    EXPECT_EQ(pictureOf(banner.bmpDescription()), pictureOf(expected->bmpDescription()));
+    expected->shutdown();
+
+    ASSERT_TRUE(advanceUntil([&] { return app().levelModel() && app().levelModel() != first.lock(); }));
+    EXPECT_NEAR(stage().now() - failedAt, 5800, 100) << "the banner outlasts the falling tiles";
+    EXPECT_EQ(app().levelModel()->title, "Level 1");
+    EXPECT_EQ(app().campaignStateModel()->levelIndex(), 0u);
+    EXPECT_TRUE(first.expired()) << "the failed level is gone";
+
+    // The second try is won as usual.
+    ASSERT_TRUE(waitForLevelStart());
+    clickTile(1, 0);
+    ASSERT_TRUE(advanceUntil([&] { return app().summaryScreen()->parent() != nullptr; }));
+}
+
+// Whatever was pending for a level (its start after the pop-in, the repeat after a leak) must
+// not reach the title once the player has left the level from the pause menu.
+TEST_F(ApplicationScenario, LeavingAPausedLevelLeavesNothingBehind)
+{
+    useLevels(turnOneLevels(2));
+    struct Case {
+        const char* name;
+        bool leakFirst;
+    };
+    for (const Case c : {Case{"paused during the pop-in", false}, Case{"paused during the leak's banner", true}}) {
+        SCOPED_TRACE(c.name);
+        launch();
+        startNewGame();
+        if (c.leakFirst) {
+            ASSERT_TRUE(advanceUntil([&] { return app().failCount() == 1; }));
+            advance(1500);
+        } else {
+            advance(1500);
+            ASSERT_TRUE(app().levelModel() && !app().levelModel()->isReady);
+        }
+        app().NWSetActivated(false);
+        ASSERT_TRUE(app().pauseMenu()) << "losing focus pauses the level";
+        app().NWSetActivated(true);
+        clickOn(*app().pauseMenu()->btnMenu());
+        confirmQuestion();
+        ASSERT_TRUE(app().titleScreen());
+        EXPECT_FALSE(app().levelInfo());
+
+        advance(15000);
+        EXPECT_FALSE(app().levelModel()) << "no level started behind the title";
+        EXPECT_TRUE(app().titleScreen());
+        EXPECT_FALSE(app().gameUIOverlay()->visible());
+        EXPECT_FALSE(app().pauseMenu());
+        // The title has come in and stands still; nothing the level's pause held is left waiting.
+        EXPECT_EQ(app().titleScreen()->ticker()->alpha(), 1);
+        EXPECT_EQ(runtime::Tween::activeCount(), 0);
+        shutdownRun();
+    }
+}
+
+TEST_F(ApplicationScenario, PauseOpensOneMenuAndResumeClosesIt)
+{
+    useLevels(turnOneLevels(2, 100));
+    launch();
+    startNewGame();
+    ASSERT_TRUE(waitForLevelStart());
+    app().pause();
+    const auto menu = app().pauseMenu();
+    app().pause();
+    EXPECT_EQ(app().pauseMenu(), menu) << "a second pause opens no second menu";
+    const auto& modals = *flumora::UIManager::getInstance().modalContainer();
+    int menus = 0;
+    for (const auto& child : modals.children())
+        menus += std::dynamic_pointer_cast<flumora::PauseMenu>(child) ? 1 : 0;
+    EXPECT_EQ(menus, 1);
+    EXPECT_TRUE(app().levelModel()->isPaused);
+    EXPECT_FALSE(app().gameUIOverlay()->visible());
+
+    advance(1200);
+    clickOn(*menu->btnResume());
+    EXPECT_FALSE(app().pauseMenu());
+    EXPECT_EQ(menu->parent(), nullptr);
+    EXPECT_EQ(modals.numChildren(), 0) << "neither the menu nor its blocker is left";
+    EXPECT_FALSE(app().levelModel()->isPaused);
+    EXPECT_TRUE(app().gameUIOverlay()->visible());
 }
