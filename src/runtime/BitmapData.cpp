@@ -257,7 +257,7 @@ const QImage& BitmapData::transformedCopy(const QTransform& t, bool smooth, bool
     c.offset = area.topLeft();
     c.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     c.image.fill(Qt::transparent);
-    {
+    if (!c.image.isNull()) { // a picture scaled to nothing (a bubble about to grow in) has no pixels to draw
         QPainter p(&c.image);
         p.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
         p.setRenderHint(QPainter::Antialiasing, antialias);
