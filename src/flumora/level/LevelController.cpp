@@ -331,6 +331,9 @@ void LevelController::enterTile(const TilePtr& from, int fromSide, const TilePtr
     }
     if (model->selectedTile == next || next->selected())
         clearSelection();
+    // Fixed now, so no longer a swap partner; deselecting later only reaches movable neighbours.
+    if (next->accented())
+        next->setAccented(false);
 }
 
 void LevelController::clearSelection()

@@ -521,6 +521,24 @@ TEST_F(LevelScenario, LiquidEnteringTheSelectedTileClearsTheSelection)
     EXPECT_FALSE(neighbour->accented());
 }
 
+TEST_F(LevelScenario, LiquidEnteringASwapPartnerTakesItsAccent)
+{
+    // The liquid fixes the accented partner of the selected tile: it is no swap partner any more,
+    // and a later deselection (which clears movable neighbours only) would leave it green for good.
+    load({{source(0), blocker()}, {straight(0, "m"), straight(0, "m")}, {drain(2), blocker()}},
+         DifficultyLevel::HARD);
+    controller->startLevel();
+    auto partner = at(0, 1), picked = at(1, 1);
+    controller->onTileSelected(picked);
+    ASSERT_TRUE(partner->accented());
+    ASSERT_TRUE(runUntil([&] { return partner->hasFilled; }));
+    EXPECT_FALSE(partner->accented());
+    EXPECT_EQ(model->selectedTile, picked); // the selection itself stays
+    controller->onTileSelected(picked);
+    EXPECT_FALSE(partner->accented());
+    EXPECT_FALSE(partner->greenGlow()->parent());
+}
+
 TEST_F(LevelScenario, SelectionRulesOfClicks)
 {
     load({{source(0), straight(0, "m"), straight(0, "m")}, {straight(0), straight(0, "m"), straight(0)},
