@@ -48,8 +48,10 @@ void playSound(const vozevozeruvu::Asset& sound)
 
 } // namespace
 
-LevelController::LevelController(std::shared_ptr<LevelModel> model_) : model(std::move(model_))
+LevelController::LevelController(std::shared_ptr<LevelModel> model_) : model(std::move(model_)), m_moves(model)
 {
+    m_moves.onFirstSelection = [this] { testTutorialLatch(); };
+    m_moves.onSwapMovementEnd = [this] { onSwapComplete(); };
     secondTimer = std::make_shared<runtime::Timer>(1000, 0);
     m_tickListener = secondTimer->addEventListener(runtime::TimerEvent::TIMER, [this](runtime::Event&) { onSecondTick(); });
 }
@@ -74,11 +76,6 @@ void LevelController::sendGameEvent(const QString& type)
 {
     GameEvent event(type);
     dispatchEvent(event);
-}
-
-void LevelController::setCursorWaiting(bool waiting)
-{
-    UIManager::getInstance().setCursorWaiting(waiting);
 }
 
 // --- starting --------------------------------------------------------------------------------------
@@ -253,12 +250,6 @@ TilePtr LevelController::tileOf(const TileEvent& event) const
     return std::static_pointer_cast<Tile>(tile->sharedFromThis());
 }
 
-bool LevelController::isSwapping(const Tile* tile) const
-{
-    return std::any_of(model->swappingTiles.begin(), model->swappingTiles.end(),
-                       [tile](const TilePtr& t) { return t.get() == tile; });
-}
-
 void LevelController::onTileExit(TileEvent& event)
 {
     auto tile = tileOf(event);
@@ -330,21 +321,10 @@ void LevelController::enterTile(const TilePtr& from, int fromSide, const TilePtr
         onPieceExplode(from, fromSide);
     }
     if (model->selectedTile == next || next->selected())
-        clearSelection();
+        m_moves.clearSelection();
     // Fixed now, so no longer a swap partner; deselecting later only reaches movable neighbours.
     if (next->accented())
         next->setAccented(false);
-}
-
-void LevelController::clearSelection()
-{
-    auto selected = model->selectedTile;
-    if (!selected)
-        return;
-    for (const auto& neighbour : getSwapEligibleTiles(selected))
-        neighbour->setAccented(false);
-    selected->setSelected(false);
-    model->selectedTile.reset();
 }
 
 std::pair<TilePtr, int> LevelController::getGoalTileAndEntrySide(int side, const TilePtr& tile) const
@@ -399,115 +379,24 @@ void LevelController::handleRotateComplete(const TilePtr& tile)
     tile->isRotating = false;
     // A gate's turn that ends while the player's own move is still under way counts as a move,
     // but the player's move goes on.
-    finishMove(m_moveIsTurn && isSwapping(tile.get()));
+    finishMove(m_moves.moveIsTurn && isSwapping(tile.get()));
 }
 
 // --- input -----------------------------------------------------------------------------------------
 
 std::vector<TilePtr> LevelController::getSwapEligibleTiles(const TilePtr& tile) const
 {
-    std::vector<TilePtr> out;
-    if (!tile)
-        return out;
-    const QPoint at = tile->gridPosition;
-    const QPoint around[] = {{at.x(), at.y() - 1}, {at.x(), at.y() + 1}, {at.x() - 1, at.y()}, {at.x() + 1, at.y()}};
-    for (const QPoint& p : around)
-        if (auto t = model->getTileByPosition(p); t && t->isMoveable)
-            out.push_back(t);
-    return out;
+    return m_moves.getSwapEligibleTiles(tile);
 }
 
 void LevelController::onTileSelected(const TilePtr& tile)
 {
-    if (!tile || model->isPaused || !model->swappingTiles.empty() || !(tile->isMoveable || tile->canRotate))
-        return;
-
-    auto selected = model->selectedTile;
-    if (selected)
-        for (const auto& neighbour : getSwapEligibleTiles(selected))
-            neighbour->setAccented(false);
-
-    if (tile->canRotate) {
-        setCursorWaiting(true);
-        tile->isRotating = true;
-        tile->rotate(1, MOVE_SECONDS);
-        playSound(AssetLibrary::TwistPieceSound);
-        if (selected) {
-            selected->setSelected(false);
-            model->selectedTile.reset();
-        }
-        model->swappingTiles = {tile};
-        tile->isSwapping = true;
-        m_moveIsTurn = true;
-        return;
-    }
-
-    if (!selected) {
-        tile->setSelected(true);
-        model->selectedTile = tile;
-        for (const auto& neighbour : getSwapEligibleTiles(tile))
-            neighbour->setAccented(true);
-        testTutorialLatch();
-        playSound(AssetLibrary::ClickTwoSound);
-    } else if (model->areTilesNeighbors(*selected, *tile)) {
-        selected->setSelected(false);
-        tile->setSelected(false);
-        playSound(AssetLibrary::SwapTwoSound);
-        model->selectedTile.reset();
-        swapTiles(selected, tile);
-    } else if (selected == tile) {
-        tile->setSelected(false);
-        model->selectedTile.reset();
-    } else {
-        selected->setSelected(false);
-        tile->setSelected(true);
-        model->selectedTile = tile;
-        for (const auto& neighbour : getSwapEligibleTiles(tile))
-            neighbour->setAccented(true);
-    }
+    m_moves.onTileSelected(tile);
 }
 
 void LevelController::onTileSwapRequest(const TilePtr& from, const TilePtr& to)
 {
-    if (!from || !to || model->isPaused || !model->swappingTiles.empty())
-        return;
-    if (from->canRotate || to->canRotate || !from->isMoveable || !to->isMoveable)
-        return;
-    if (model->selectedTile)
-        clearSelection();
-    if (model->areTilesNeighbors(*from, *to)) {
-        playSound(AssetLibrary::SwapTwoSound);
-        swapTiles(from, to);
-    }
-}
-
-void LevelController::swapTiles(const TilePtr& a, const TilePtr& b)
-{
-    a->isSwapping = true;
-    b->isSwapping = true;
-    model->swappingTiles = {a, b};
-    m_moveIsTurn = false;
-
-    runtime::TweenVars toB;
-    toB.x = b->x();
-    toB.y = b->y();
-    runtime::Tween::to(a, MOVE_SECONDS, toB);
-    runtime::TweenVars toA;
-    toA.x = a->x();
-    toA.y = a->y();
-    toA.onComplete = [this, life = std::weak_ptr<int>(m_life)] {
-        if (!life.expired())
-            onSwapComplete();
-    };
-    runtime::Tween::to(b, MOVE_SECONDS, toA);
-
-    const QPoint pa = a->gridPosition;
-    const QPoint pb = b->gridPosition;
-    a->setGridPosition(pb.x(), pb.y());
-    b->setGridPosition(pa.x(), pa.y());
-    auto& cellA = model->tiles[static_cast<std::size_t>(pa.y())][static_cast<std::size_t>(pa.x())];
-    auto& cellB = model->tiles[static_cast<std::size_t>(pb.y())][static_cast<std::size_t>(pb.x())];
-    std::swap(cellA, cellB);
+    m_moves.onTileSwapRequest(from, to);
 }
 
 void LevelController::onSwapComplete()
@@ -518,7 +407,7 @@ void LevelController::onSwapComplete()
 void LevelController::finishMove(bool ofRunningMove)
 {
     if (ofRunningMove || model->swappingTiles.empty())
-        setCursorWaiting(false);
+        PlayerMoves::setCursorWaiting(false);
 
     model->movesExecuted += 1;
     ScoreEvent move(ScoreEvent::MAKE_MOVE);
@@ -531,10 +420,7 @@ void LevelController::finishMove(bool ofRunningMove)
 
     if (!ofRunningMove)
         return;
-    for (const auto& tile : model->swappingTiles)
-        tile->isSwapping = false;
-    model->swappingTiles.clear();
-    m_moveIsTurn = false;
+    m_moves.endMove();
 
     auto steps = std::move(swapLatch);
     swapLatch.clear();
@@ -694,7 +580,7 @@ void LevelController::shutdown()
     swapLatch.clear();
     m_deferred.clear();
     tutorialLatch = nullptr;
-    m_life.reset();
+    m_moves.detach();
     if (secondTimer) {
         secondTimer->reset();
         secondTimer->removeEventListener(m_tickListener);

@@ -1,5 +1,6 @@
 #pragma once
 #include "flumora/level/LevelControl.h"
+#include "flumora/level/PlayerMoves.h"
 #include "flumora/utils/TimeManager.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/Timer.h"
@@ -90,31 +91,26 @@ private:
     void handleRotateComplete(const TilePtr& tile);
     void enterTile(const TilePtr& from, int fromSide, const TilePtr& next, int entry);
     void handleGate();
-    void swapTiles(const TilePtr& a, const TilePtr& b);
     // The end of a swap or turn; `ofRunningMove` is false for a gate's turn that ended while a
     // player's move is still under way, which counts as a move but leaves that move running.
     void finishMove(bool ofRunningMove);
     void testTutorialLatch();
     void removeAllPathHilights();
-    void clearSelection();
     void startSource(const TilePtr& source);
-    void setCursorWaiting(bool waiting);
     void sendGameEvent(const QString& type);
     void onSecondTick();
     TilePtr tileOf(const TileEvent& event) const;
-    bool isSwapping(const Tile* tile) const;
+    bool isSwapping(const Tile* tile) const { return m_moves.isSwapping(tile); }
 
     std::map<const Tile*, Registration> m_registered;
     runtime::ListenerId m_tickListener = 0;
-    // The running move is a player's quarter turn (not a swap).
-    bool m_moveIsTurn = false;
     // (tile, entry side) pairs the liquid has entered; entering one again would go round for ever.
     std::set<std::pair<const Tile*, int>> m_entered;
     // Tile events that arrived while the level was paused, replayed on resume.
     std::vector<DeferredTileEvent> m_deferred;
-    // Lives as long as the level: a swap's movement that ends after shutdown (or after the
-    // controller is gone) must not end a move in it.
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    // Clicks and drags into selections, turns and swaps; detached at shutdown, so a swap's movement
+    // that ends after it (or after the controller is gone) does not end a move in the level.
+    PlayerMoves m_moves;
 };
 
 } // namespace flumora
