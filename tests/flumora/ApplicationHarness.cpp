@@ -58,12 +58,12 @@ void ApplicationHarness::TearDown()
     vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(QString());
 }
 
-void ApplicationHarness::launch()
+void ApplicationHarness::launch(double framesPerSecond)
 {
     runtime::Random::seed(12345);
     m_stage = std::make_shared<runtime::Stage>(800, 600);
     m_stage->setVisibleRect(flumora::AppContext::screenRect());
-    m_stage->setFrameRate(30);
+    m_stage->setFrameRate(framesPerSecond);
     m_bridge = std::make_shared<RecordingBridge>();
     std::weak_ptr<RecordingBridge> bridge = m_bridge;
     Application::setBridgeFactory([bridge](vozevozeruvu::HostBridgeTarget*) { return bridge.lock(); });
@@ -193,6 +193,42 @@ bool ApplicationHarness::waitForLevelStart()
     });
 }
 
+bool ApplicationHarness::answerTutorial()
+{
+    for (int steps = 0; steps < 30; ++steps) {
+        flumora::LevelModel& model = *app().levelModel();
+        flumora::LevelView& view = *app().levelView();
+        if (!advanceUntil([&] { return model.isStarted || view.tutorial(); }, 5000))
+            return false;
+        if (model.isStarted)
+            return true;
+        // The step on display is the one handed out last (the model no longer counts the last
+        // step as active, so it is read from the list).
+        const flumora::TutorialMsgDef step = model.tutorialMessages.value(qsizetype(model.tutorialMsgIndex) - 1);
+        const auto shown = view.tutorial();
+        advance(900); // the bubbles grow in
+        auto centre = [&](const QPointF& cell) { return centreOf(*model.getTileByPosition(cell), *m_stage); };
+        if (!step.waitForDragTiles.isEmpty()) {
+            const runtime::Point from = centre(step.waitForDragTiles.value(0));
+            const runtime::Point to = centre(step.waitForDragTiles.value(1));
+            testsupport::PointerInput::drag(*m_stage, from.x(), from.y(), to.x(), to.y());
+        } else if (step.waitForSelectTile) {
+            const runtime::Point p = centre(*step.waitForSelectTile);
+            clickAt(p.x(), p.y());
+        } else if (!step.waitForSwapTiles.isEmpty()) {
+            for (const QPointF& cell : step.waitForSwapTiles) {
+                const runtime::Point p = centre(cell);
+                clickAt(p.x(), p.y());
+            }
+        } else {
+            clickAt(400, 300); // the tap catcher covers the design area
+        }
+        if (!advanceUntil([&] { return model.isStarted || view.tutorial() != shown; }, 5000))
+            return false;
+    }
+    return false;
+}
+
 void ApplicationHarness::clickTile(int x, int y)
 {
     const auto tile = app().levelModel()->getTileByPosition(QPoint(x, y));
@@ -282,6 +318,9 @@ QString turnOneLevels(int count, unsigned startDelay)
         <backgroundId>DaySky</backgroundId>
         <startDelay>%3</startDelay>
         <liquidSpeed>100</liquidSpeed>
+        <liquidColor>BLUE</liquidColor>
+        <rotaterColor>YELLOW</rotaterColor>
+        <moverColor>GREEN</moverColor>
         <par moves="1" pipes="3" time="20000"/>
         <tileGrid rows="1" cols="3">
           <tile x="0" y="0"><shape>Spigot</shape><type>Source</type><direction>3</direction></tile>

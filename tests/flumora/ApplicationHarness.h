@@ -46,7 +46,7 @@ public:
     QStringList lines;
     QStringList opened;
     bool fullScreenAvailable = false;
-    bool wide = true;
+    bool wide = false;
     int fullScreenOnCalls = 0;
     int exitFullScreenCalls = 0;
     int exitAppCalls = 0;
@@ -60,8 +60,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program: the preloader hands over on its first frame.
-    void launch();
+    // Starts the program at that stage frame rate: the preloader hands over on its first frame.
+    void launch(double framesPerSecond = 30);
     void restart();
     // Ends the run without starting another.
     void shutdownRun();
@@ -92,6 +92,10 @@ protected:
     void startNewGame(const QString& difficultyLabel = QStringLiteral("casual (normal)"));
     // Waits until the level's tiles stand and its controller has started.
     bool waitForLevelStart();
+    // Answers every step of the running level's tutorial as a player would: a tap where the step
+    // waits for nothing, otherwise the turn, swap or drag it asks for. False when a step does not
+    // move on.
+    bool answerTutorial();
     // Clicks the tile at column x, row y of the level in play.
     void clickTile(int x, int y);
     // Waits for the summary's buttons and presses one ("play next level", "retry level", "main menu").

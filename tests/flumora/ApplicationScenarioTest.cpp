@@ -1,7 +1,9 @@
 // The application driven as a player drives it: the manual clock, pointer input on the stage and
 // the store read back from its file.
 #include "ApplicationHarness.h"
+#include "flumora/display/entities/Tile.h"
 #include "runtime/Tween.h"
+#include "support/Screenshot.h"
 #include "support/Screenshot.h"
 
 using namespace apptest;
@@ -39,28 +41,41 @@ TEST_F(ApplicationScenario, FirstLaunchMakesThePlayerOneProfileOnceTheMenuHasCom
     EXPECT_FALSE(Application::hasSavedGame());
 }
 
-TEST_F(ApplicationScenario, NewGameWinContinueQuitAndContinueInTheNextRun)
+// The campaign's road on the embedded levels: a new game on "casual (normal)", the first level
+// with its tutorial played to a win, the summary, the next level, the title's "quit" and a
+// second run that continues where the first stopped.
+TEST_F(ApplicationScenario, EmbeddedCampaignFromANewGameToTheNextRun)
 {
-    useLevels(turnOneLevels(3));
     launch();
     startNewGame();
     ASSERT_TRUE(waitForLevelStart());
     EXPECT_EQ(app().campaignStateModel()->difficultyLevel, "mediumCampaign");
-    EXPECT_EQ(app().levelModel()->title, "Level 1");
+    EXPECT_EQ(app().levelModel()->index, 0u);
+    ASSERT_TRUE(answerTutorial());
+    ASSERT_TRUE(advanceUntil([&] { return app().summaryScreen()->parent() != nullptr; }, 90000))
+        << "the tutorial's turns complete the path and the liquid reaches the drain";
+    const auto won = app().campaignStateModel()->getLevelMetrics().value(0).toMap();
+    EXPECT_GT(won.value("score").toInt(), 0);
 
-    clickTile(1, 0);
-    ASSERT_TRUE(advanceUntil([&] { return app().summaryScreen()->parent() != nullptr; }));
+    // The summary's buttons do nothing until they are fully shown, 3.7 s after it came.
+    const double summaryAt = stage().now();
+    advance(3500);
+    clickOn(*app().summaryScreen()->btnContinue());
+    advance(100);
+    EXPECT_TRUE(app().summaryScreen()->parent()) << "a press at 3.5 s is ignored";
+    EXPECT_EQ(app().campaignStateModel()->levelIndex(), 0u);
     ASSERT_TRUE(pressSummary("play next level"));
-    ASSERT_TRUE(advanceUntil([&] { return app().levelModel() && app().levelModel()->title == "Level 2"; }));
+    EXPECT_NEAR(stage().now() - summaryAt, 3700, 40) << "and answered as soon as they stand";
+    ASSERT_TRUE(waitForLevelStart());
+    EXPECT_EQ(app().levelModel()->index, 1u);
 
     QVariantMap progress = storedProgress();
     EXPECT_EQ(progress.value("levelIndex").toInt(), 1);
     ASSERT_EQ(progress.value("levelMetrics").toList().size(), 1);
-    EXPECT_NE(progress.value("levelMetrics").toList()[0].toMap().value("score").toInt(), 0);
+    EXPECT_EQ(progress.value("levelMetrics").toList()[0].toMap(), won);
     EXPECT_EQ(progress.value("difficultyLevel").toString(), "mediumCampaign");
 
     // Back to the title through the pause menu, which stores nothing; "quit" does.
-    ASSERT_TRUE(waitForLevelStart());
     ASSERT_TRUE(pressPause());
     clickOn(*app().pauseMenu()->btnMenu());
     confirmQuestion();
@@ -78,7 +93,7 @@ TEST_F(ApplicationScenario, NewGameWinContinueQuitAndContinueInTheNextRun)
     ASSERT_TRUE(pressMenu("start game"));
     ASSERT_TRUE(pressMenu("continue"));
     ASSERT_TRUE(waitForLevelStart());
-    EXPECT_EQ(app().levelModel()->title, "Level 2");
+    EXPECT_EQ(app().levelModel()->index, 1u);
     EXPECT_EQ(app().campaignStateModel()->levelIndex(), 1u);
     EXPECT_EQ(app().levelState(), Application::LEVELSTATE_CAMPAIGNING);
 }
@@ -188,4 +203,24 @@ TEST_F(ApplicationScenario, PauseOpensOneMenuAndResumeClosesIt)
     EXPECT_EQ(modals.numChildren(), 0) << "neither the menu nor its blocker is left";
     EXPECT_FALSE(app().levelModel()->isPaused);
     EXPECT_TRUE(app().gameUIOverlay()->visible());
+}
+
+// Pictures of the title, a level in play and the summary, for a person to look at.
+TEST_F(ApplicationScenario, Screenshots)
+{
+    launch();
+    ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() && !app().titleScreen()->waitProfileLatched(); }));
+    advance(1500);
+    EXPECT_FALSE(testsupport::Screenshot::save(stage(), "app_title").isEmpty());
+
+    startNewGame();
+    ASSERT_TRUE(waitForLevelStart());
+    ASSERT_TRUE(answerTutorial());
+    ASSERT_TRUE(advanceUntil([&] { return app().levelModel()->pipesFilled >= 2; }, 60000));
+    EXPECT_FALSE(testsupport::Screenshot::save(stage(), "app_level").isEmpty());
+
+    ASSERT_TRUE(advanceUntil([&] { return app().summaryScreen()->parent() && app().summaryScreen()->acceptsPresses(); },
+                             60000));
+    advance(500);
+    EXPECT_FALSE(testsupport::Screenshot::save(stage(), "app_summary").isEmpty());
 }
