@@ -698,6 +698,8 @@ void Application::playLevelInternal(const LevelDef& level)
     m_gameUIOverlay->show();
     m_gameUIOverlay->update();
     m_gameUIOverlay->setTime(0);
+    // A hint the last level left up would greet the new one with "Done already?".
+    m_gameUIOverlay->hideFastForwardHint();
 
     tearDownLevel();
 

@@ -54,6 +54,7 @@ TEST_F(ApplicationScenario, EmbeddedCampaignFromANewGameToTheNextRun)
     ASSERT_TRUE(answerTutorial());
     ASSERT_TRUE(advanceUntil([&] { return app().summaryScreen()->parent() != nullptr; }, 90000))
         << "the tutorial's turns complete the path and the liquid reaches the drain";
+    EXPECT_TRUE(app().gameUIOverlay()->fastForwardHint()) << "the completed path offered fast-forward";
     const auto won = app().campaignStateModel()->getLevelMetrics().value(0).toMap();
     EXPECT_GT(won.value("score").toInt(), 0);
 
@@ -68,6 +69,7 @@ TEST_F(ApplicationScenario, EmbeddedCampaignFromANewGameToTheNextRun)
     EXPECT_NEAR(stage().now() - summaryAt, 3700, 40) << "and answered as soon as they stand";
     ASSERT_TRUE(waitForLevelStart());
     EXPECT_EQ(app().levelModel()->index, 1u);
+    EXPECT_FALSE(app().gameUIOverlay()->fastForwardHint()) << "the new level starts without the old hint";
 
     QVariantMap progress = storedProgress();
     EXPECT_EQ(progress.value("levelIndex").toInt(), 1);
