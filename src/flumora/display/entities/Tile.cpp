@@ -256,8 +256,32 @@ void Tile::startPieceFill()
 
 void Tile::raise()
 {
-    if (auto* p = parent())
+    if (auto* p = parent()) {
         p->setChildIndex(this, p->numChildren() - 1);
+        restackSiblings(*p);
+    }
+}
+
+void Tile::restackSiblings(runtime::DisplayObjectContainer& grid)
+{
+    // The start and goal signs reach over the neighbouring cells, so a neighbour raised for its
+    // fill would cover them: signed tiles go back on top, and above them only tiles whose score
+    // pop-up is still rising. Each group keeps its order.
+    const std::vector<runtime::DisplayObjectPtr> children = grid.children();
+    std::vector<const Tile*> withSign, popping;
+    for (const auto& child : children) {
+        const auto* tile = dynamic_cast<const Tile*>(child.get());
+        if (!tile)
+            continue;
+        if (tile->m_blurb)
+            popping.push_back(tile);
+        else if (tile->m_attachment)
+            withSign.push_back(tile);
+    }
+    for (const Tile* tile : withSign)
+        grid.setChildIndex(tile, grid.numChildren() - 1);
+    for (const Tile* tile : popping)
+        grid.setChildIndex(tile, grid.numChildren() - 1);
 }
 
 // --- path highlight --------------------------------------------------------------------------------
@@ -375,6 +399,8 @@ void Tile::setRect(const runtime::Rect& r)
         m_colorBlindLetter->setScale(s);
         placeColorBlindLetter();
     }
+    m_whiteGlow->setScale(s);
+    m_greenGlow->setScale(s);
 }
 
 void Tile::setGridPosition(int column, int row)
@@ -457,8 +483,11 @@ void Tile::showScoreBlurb(int score)
             return;
         removeChild(b.get());
         b->shutdown();
-        if (m_blurb == b)
+        if (m_blurb == b) {
             m_blurb.reset();
+            if (auto* p = parent())
+                restackSiblings(*p);
+        }
     });
 }
 
@@ -542,6 +571,8 @@ void Tile::placeColorBlindLetter()
 
 void Tile::showGlow(const runtime::BitmapPtr& glow)
 {
+    // The glow art is one 128 cell; on a smaller cell it would spill over the neighbours.
+    glow->setScale(scale());
     glow->setPosition(0, 0);
     addChild(glow);
 }

@@ -144,6 +144,7 @@ private:
     void finishTurns();
     void startPieceFill();
     void raise();
+    static void restackSiblings(runtime::DisplayObjectContainer& grid);
     void showGlow(const runtime::BitmapPtr& glow);
     void hideGlow(const runtime::BitmapPtr& glow);
     void placeColorBlindLetter();

@@ -423,12 +423,15 @@ TEST_F(TileTest, GlowStatesShowOnePictureAtATime)
     tile->setHilighted(false);
     EXPECT_FALSE(shows(tile->whiteGlow()));
     EXPECT_FALSE(shows(tile->greenGlow()));
-    // A glow sits unscaled at the top left, on top.
+    // A glow covers its own cell, on top, whether the cell was sized before or while it shows.
     tile->setRect(runtime::Rect(0, 0, 64, 64));
     tile->setSelected(true);
     EXPECT_EQ(tile->getChildIndex(tile->whiteGlow().get()), tile->numChildren() - 1);
-    EXPECT_DOUBLE_EQ(tile->whiteGlow()->scaleX(), 1);
-    EXPECT_DOUBLE_EQ(tile->whiteGlow()->x(), 0);
+    EXPECT_EQ(tile->whiteGlow()->getBounds(tile.get()), runtime::Rect(0, 0, 64, 64));
+    tile->setRect(runtime::Rect(0, 0, 52, 52));
+    EXPECT_EQ(tile->whiteGlow()->getBounds(tile.get()), runtime::Rect(0, 0, 52, 52));
+    tile->setAccented(true);
+    EXPECT_EQ(tile->greenGlow()->getBounds(tile.get()), runtime::Rect(0, 0, 52, 52));
 }
 
 // --- overlays ----------------------------------------------------------------------------------------
@@ -481,6 +484,42 @@ TEST_F(TileTest, ScorePopUpRisesFromTheCentreAndGoes)
     EXPECT_EQ(tile->scoreBlurb()->parent(), tile.get());
     advance(1100);
     EXPECT_EQ(tile->scoreBlurb(), nullptr);
+}
+
+TEST_F(TileTest, FillingNeighboursDoNotCoverTheSigns)
+{
+    // A 2 × 2 grid: the start sign reaches up over the pipe above the source.
+    auto grid = std::make_shared<runtime::Sprite>();
+    stage().addChild(grid);
+    auto above = makeTile("Pipe", "Straight");
+    auto next = makeTile("Pipe", "Straight", 1);
+    auto source = makeTile("Source", "Spigot", 2);
+    auto drain = makeTile("Drain", "Spigot");
+    for (const TilePtr& tile : {above, next, source, drain}) {
+        tile->setRect(runtime::Rect(0, 0, 52, 52));
+        grid->addChild(tile);
+    }
+    const auto index = [&](const TilePtr& tile) { return grid->getChildIndex(tile.get()); };
+
+    // The source fills first and is raised: the other signed tile stays above plain pipes.
+    ASSERT_TRUE(source->startFilling(CENTER));
+    EXPECT_GT(index(source), index(above));
+    EXPECT_GT(index(drain), index(above));
+
+    // The pipe above fills and shows its pop-up: it is on top while the pop-up rises...
+    ASSERT_TRUE(above->startFilling(DOWN));
+    above->showScoreBlurb(100);
+    EXPECT_EQ(index(above), grid->numChildren() - 1);
+    // ... even when another tile is raised meanwhile ...
+    ASSERT_TRUE(next->startFilling(LEFT));
+    EXPECT_EQ(index(above), grid->numChildren() - 1);
+    EXPECT_GT(index(source), index(next));
+    // ... and below the signs again once it is gone.
+    advance(1100);
+    ASSERT_EQ(above->scoreBlurb(), nullptr);
+    EXPECT_GT(index(source), index(above));
+    EXPECT_GT(index(drain), index(above));
+    EXPECT_EQ(grid->numChildren(), 4);
 }
 
 TEST_F(TileTest, ColourBlindLetterNamesThePipeColour)
