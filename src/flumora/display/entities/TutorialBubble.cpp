@@ -7,6 +7,7 @@
 #include "runtime/Tween.h"
 #include "vozevozeruvu/display/TextFactory.h"
 #include "vozevozeruvu/utils/SoundManager.h"
+#include <algorithm>
 #include <cmath>
 
 namespace flumora {
@@ -24,6 +25,8 @@ constexpr double CORNER = 35;
 constexpr double GUTTER = 2;
 // Texts about the whirl sit over a pointer that needs the bubble moved aside.
 constexpr double WHIRL_SHIFT = 26;
+// How far below the box's top edge the pointer's base may start at the highest.
+constexpr double POINTER_INSET = 2;
 
 bool mentionsWhirl(const QString& text)
 {
@@ -100,11 +103,15 @@ void TutorialBubble::bake()
     g.beginFill(BUBBLE_COLOR, 1);
     g.drawRoundRect(-w / 2, -h / 2, w, h, CORNER, CORNER);
     g.endFill();
+    // The pointer's base reaches a quarter width up into the box; a one-line box is shallower
+    // than that, so the base stops just inside its top edge instead of poking out above it.
+    const double tipY = h / 2 + w / 4;
+    const double baseY = std::max(h / 2 - w / 4, -h / 2 + POINTER_INSET);
     g.beginFill(BUBBLE_COLOR, 1);
-    g.moveTo(0, h / 2 + w / 4);
-    g.lineTo(-h / 10, h / 2 - w / 4);
-    g.lineTo(h / 10, h / 2 - w / 4);
-    g.lineTo(0, h / 2 + w / 4);
+    g.moveTo(0, tipY);
+    g.lineTo(-h / 10, baseY);
+    g.lineTo(h / 10, baseY);
+    g.lineTo(0, tipY);
     g.endFill();
 
     const runtime::Rect bounds = shape.getBounds(&shape);

@@ -76,6 +76,9 @@ TEST_F(TutorialBubbleTest, WidthAndPlaceFollowTheTextAndTheWhirl)
         EXPECT_GE(pic->width(), c.bubble);
         EXPECT_LE(pic->width(), c.bubble + 12);
         EXPECT_GE(pic->height(), b.bubbleHeight() + c.bubble / 4);
+        // The box's top edge is the picture's top: the pointer never pokes out above a short box.
+        EXPECT_NEAR(b.picture()->y(), -b.bubbleHeight() / 2, 0.5) << c.text;
+        EXPECT_NEAR(b.picture()->x(), -c.bubble / 2, 0.5) << c.text;
         EXPECT_FALSE(b.mouseEnabled());
         EXPECT_FALSE(b.mouseChildren());
     }
