@@ -1,7 +1,5 @@
-# The board's logic: tiles and their flow rules, the level model and the level controller, and the
-# application accessors they read.
+# The board's logic: tiles and their flow rules, the level model and the level controller.
 list(APPEND FLUMORA_SOURCES
-  ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/entities/Tile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level/LevelModel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level/LevelController.cpp
