@@ -43,16 +43,27 @@ void FlowTimer::init(unsigned seconds, unsigned warningSeconds)
     }
     if (!m_text) {
         m_text = vozevozeruvu::TextFactory::createTextField(QString(), 38, REGULAR_COLOR, true);
-        m_text->setScaleX(0.8);
-        m_text->setScaleY(1.2);
         addChild(m_text);
     }
     setPosition(20, 20);
     // Prepared while hidden, so it neither blinks nor beeps: those belong to the running count.
     m_countColor = REGULAR_COLOR;
     m_countText = formatCount(seconds);
+    layOutCount();
+}
+
+void FlowTimer::layOutCount()
+{
     m_text->setHtmlText(vozevozeruvu::TextFactory::getHtmlText(m_countText, 38, m_countColor, true, false,
                                                                QString(FontLibrary::pricedown)));
+    // Narrowed and stretched; a count wider than the watch's face is shrunk to fit on it.
+    m_text->setScaleX(0.8);
+    m_text->setScaleY(1.2);
+    if (m_text->width() > FACE_WIDTH) {
+        const double fit = FACE_WIDTH / m_text->width();
+        m_text->setScaleX(0.8 * fit);
+        m_text->setScaleY(1.2 * fit);
+    }
     const runtime::Rect watch = m_watch->getBounds(this);
     m_text->setPosition(watch.center().x() - m_text->width() / 2, watch.center().y() - m_text->height() / 2 + 6);
 }
@@ -69,10 +80,7 @@ void FlowTimer::showCount(unsigned seconds)
     m_countText = formatCount(seconds);
     if (!m_text || !m_watch)
         return;
-    m_text->setHtmlText(vozevozeruvu::TextFactory::getHtmlText(m_countText, 38, m_countColor, true, false,
-                                                               QString(FontLibrary::pricedown)));
-    const runtime::Rect watch = m_watch->getBounds(this);
-    m_text->setPosition(watch.center().x() - m_text->width() / 2, watch.center().y() - m_text->height() / 2 + 6);
+    layOutCount();
 }
 
 void FlowTimer::track(runtime::TweenHandle tween)

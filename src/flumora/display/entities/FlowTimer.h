@@ -17,6 +17,8 @@ class FlowTimer : public runtime::Sprite {
 public:
     static constexpr std::uint32_t REGULAR_COLOR = 0x000000;
     static constexpr std::uint32_t WARNING_COLOR = 0xFF0000;
+    // The widest count that stays on the watch's white face.
+    static constexpr double FACE_WIDTH = 44;
 
     FlowTimer();
     ~FlowTimer() override;
@@ -50,6 +52,7 @@ public:
     // How many pulses the warning started (0 before the warning).
     int pulseCount() const { return m_pulseCount; }
     const runtime::TextFieldPtr& textField() const { return m_text; }
+    const runtime::BitmapPtr& watch() const { return m_watch; }
 
     // "m:ss" for a number of seconds: 90 → "1:30", 5 → "0:05".
     static QString formatCount(unsigned seconds);
@@ -57,6 +60,7 @@ public:
 private:
     void onTick();
     void showCount(unsigned seconds);
+    void layOutCount();
     void startWarning();
     void track(runtime::TweenHandle tween);
     void stopTweens();

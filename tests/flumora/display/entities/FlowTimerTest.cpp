@@ -212,3 +212,23 @@ TEST_F(FlowTimerTest, InitPlacesTheHiddenWatchOnTheTileAndShutdownEmptiesIt)
 }
 
 } // namespace
+
+TEST_F(FlowTimerTest, TheCountStaysOnTheWatchFace)
+{
+    // Counts from the shortest to the longest the levels ask for, and one past a minute.
+    for (unsigned seconds : {5u, 38u, 60u, 90u, 600u}) {
+        auto timer = makeTimer(seconds, 3);
+        timer->startCountdown();
+        advance(1000); // a tick redraws the count
+        const auto& text = timer->textField();
+        const runtime::Rect watch = timer->watch()->getBounds(timer.get());
+        const runtime::Rect count = text->getBounds(timer.get());
+        SCOPED_TRACE(timer->countText().toStdString());
+        // The white face is 47 pixels across, centred in the watch's width.
+        EXPECT_GE(count.left(), watch.center().x() - 23.5);
+        EXPECT_LE(count.right(), watch.center().x() + 23.5);
+        EXPECT_NEAR(count.center().x(), watch.center().x(), 1);
+        // Still narrowed and stretched in the same proportion.
+        EXPECT_NEAR(text->scaleY() / text->scaleX(), 1.5, 1e-9);
+    }
+}
