@@ -81,11 +81,12 @@ Tile::Tile(QString type_, QString shape_, bool isMoveable_, bool canRotate_, boo
         });
         m_attachment = m_piece->getAttachment();
     }
+    addChild(m_container);
+    // The sign goes above the piece: a source turned up would otherwise cover it with its own pipe.
     if (m_attachment) {
         m_attachmentBase = runtime::Point(m_attachment->x(), m_attachment->y());
         addChild(m_attachment);
     }
-    addChild(m_container);
 
     m_whiteGlow = std::make_shared<runtime::Bitmap>(
         vozevozeruvu::BitmapLibraryManager::getBitmapData(AssetLibrary::WhiteGlow), true, true);

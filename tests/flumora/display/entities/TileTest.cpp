@@ -500,6 +500,9 @@ TEST_F(TileTest, FillingNeighboursDoNotCoverTheSigns)
         grid->addChild(tile);
     }
     const auto index = [&](const TilePtr& tile) { return grid->getChildIndex(tile.get()); };
+    // Nor does the source's own pipe, turned up into its sign.
+    for (const TilePtr& tile : {source, drain})
+        EXPECT_GT(tile->getChildIndex(tile->attachment().get()), tile->getChildIndex(tile->turningContainer().get()));
 
     // The source fills first and is raised: the other signed tile stays above plain pipes.
     ASSERT_TRUE(source->startFilling(CENTER));
