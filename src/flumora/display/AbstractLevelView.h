@@ -2,7 +2,14 @@
 #include "runtime/Geometry.h"
 #include "runtime/Sprite.h"
 #include "vozevozeruvu/mvc/Subject.h"
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
+
+namespace runtime {
+class Stage;
+}
 
 namespace flumora {
 
@@ -15,15 +22,27 @@ using TilePtr = std::shared_ptr<Tile>;
 // rectangle, centres the grid there and draws the grid again whenever its level model says the
 // grid changed. Subclasses attach their pointer handling to the tiles in the two hooks.
 // Views are made through their class's create(), which subscribes them to the model.
+//
+// It also holds what the play views do alike: the pop-in and the fall of the tiles ("showComplete"
+// when the last tile stands, "hideComplete" 400 ms after the last has fallen), the fade of the grid
+// behind a pause, the tiles' pointer listeners and their hover look and cursors.
 class AbstractLevelView : public runtime::Sprite, public vozevozeruvu::Subject {
 public:
     static inline const runtime::Rect MAX_TILE_RECT{0, 0, 128, 128};
+
+    // Seconds between the starts of two tiles' pop-in, and its length; the same for the fall.
+    static constexpr double POP_STEP = 0.1;
+    static constexpr double POP_SECONDS = 0.6;
+    static constexpr double FALL_STEP = 0.15;
+    static constexpr double FALL_SECONDS = 0.8;
+    static constexpr double FALL_Y = 800;
+    static constexpr double HIDE_PAUSE_MS = 400;
 
     ~AbstractLevelView() override;
 
     // The model's change notice: draws the grid again.
     void update() override;
-    void setColorBlindMode(bool on);
+    virtual void setColorBlindMode(bool on);
     virtual void shutdown() {}
 
     virtual void drawGrid();
@@ -31,6 +50,14 @@ public:
 
     // The side of one tile for a grid of that many rows and columns in the rectangle.
     static double tileSide(const runtime::Rect& rect, unsigned rows, unsigned cols);
+
+    // Fades the grid to nothing over 0.5 s (it ends invisible); shows it again at once.
+    void obscureTiles();
+    void unobscureTiles();
+    // The ends of the pop-in and of the fall: "showComplete" at once; the grid cleared and
+    // "hideComplete" 400 ms later.
+    void onShowComplete();
+    void onHideComplete();
 
     const std::shared_ptr<runtime::Sprite>& grid() const { return gridSprite; }
     const runtime::Rect& viewRect() const { return rect; }
@@ -48,8 +75,49 @@ protected:
     virtual void registerTileUI(const TilePtr& tile) {}
     virtual void unregisterTileUI(const TilePtr& tile) {}
 
+    // How the pop-in sounds: PopTwoSound as each tile starts, or each asked for up front, when the
+    // pop-in is set off, to play after that tile's delay.
+    enum class PopSound { AsTileStarts, ScheduledUpFront };
+    // Rows from the top; the first, third ... left to right, the others right to left.
+    std::vector<TilePtr> popInOrder() const;
+    // Each tile grows in over 0.6 s (bounce) from nothing at its centre, 0.1 s after the one
+    // before, the first after `delay`; the last one's end runs onShowComplete().
+    void popTilesIn(double delay, PopSound sound);
+    // The tiles fall row by row, 0.15 s apart for the first eleven, filled ones at their own time;
+    // onHideComplete() runs when the last is down, after the returned number of seconds.
+    double fallTiles(double delay);
+
+    // Pointer listeners on a tile (click, press, release, over and out), calling the handle* hooks
+    // below; once per tile, however often it is asked. The tile answers the pointer as one object.
+    void listenToTilePointer(const TilePtr& tile);
+    void stopListeningToTilePointer(const TilePtr& tile);
+    virtual void handleTilePress(const TilePtr& tile) {}
+    virtual void handleTileRelease(const TilePtr& tile) {}
+    virtual void handleTileClick(const TilePtr& tile) {}
+    virtual void handleTileOver(const TilePtr& tile) {}
+    virtual void handleTileOut(const TilePtr& tile) {}
+
+    // The hover look and cursors (the caller has checked that the grid takes input).
+    void hoverTile(const TilePtr& tile);
+    void unhoverTile(const TilePtr& tile);
+    // Whether the stage's pointer lies within the tile's bounds.
+    bool pointerOverTile(const TilePtr& tile, const runtime::Stage* stage) const;
+    // When play starts, the tiles under a pointer that has not moved take their hover look.
+    void hoverTilesUnderPointer(const runtime::Stage* stage);
+    // After a move: the tiles that just moved take or give up the hover look by where the still
+    // pointer is.
+    void hoverSwappedTiles(const runtime::Stage* stage);
+
     std::shared_ptr<runtime::Sprite> gridSprite;
     runtime::Rect rect;
+
+private:
+    struct TileListeners {
+        std::weak_ptr<Tile> tile;
+        std::vector<runtime::ListenerId> ids;
+    };
+    std::map<const Tile*, TileListeners> m_pointerListeners;
+    std::uint64_t m_hidePause = 0;
 };
 
 } // namespace flumora

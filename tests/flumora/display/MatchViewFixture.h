@@ -1,0 +1,101 @@
+#pragma once
+#include "PlayViewFixture.h"
+#include "flumora/display/MatchLevelView.h"
+#include "flumora/level/MatchController.h"
+#include "flumora/utils/MatchLevelGenerator.h"
+
+namespace matchview_test {
+
+// A stage with the two UI layers and the UI manager, and a match level built the way the
+// application builds one: model, match controller, view on the match rectangle, the level loaded
+// into the model, then the goal.
+class MatchViewFixture : public testsupport::StageFixture {
+protected:
+    void SetUp() override
+    {
+        flumora::Application::resetForTests();
+        StageFixture::SetUp();
+        stage().addChild(gameLayer);
+        stage().addChild(interactiveLayer);
+        stage().addChild(staticLayer);
+        flumora::UIManager::create(staticLayer, interactiveLayer);
+    }
+    void TearDown() override
+    {
+        teardownLevel();
+        flumora::UIManager::reset();
+        flumora::MouseCursor::reset();
+        StageFixture::TearDown();
+    }
+
+    void build(const flumora::LevelDef& level)
+    {
+        teardownLevel();
+        model = std::make_shared<flumora::LevelModel>();
+        controller = std::make_shared<flumora::MatchController>(model);
+        view = flumora::MatchLevelView::create(model, controller, stagePtr(), flumora::MatchLevelView::MATCH_RECT);
+        model->loadLevelDef(level);
+        controller->storeGoalModel(level);
+        gameLayer->addChild(view);
+        view->addEventListener(flumora::UIEvent::SHOW_COMPLETE, [this](runtime::Event&) { ++showCompletes; });
+        view->addEventListener(flumora::UIEvent::HIDE_COMPLETE, [this](runtime::Event&) { ++hideCompletes; });
+    }
+    void build(const playview_test::Grid& grid) { build(playview_test::levelOf(grid)); }
+
+    void teardownLevel()
+    {
+        if (view) {
+            view->shutdown();
+            gameLayer->removeChild(view.get());
+        }
+        if (controller)
+            controller->shutdown();
+        view.reset();
+        controller.reset();
+        model.reset();
+        showCompletes = 0;
+        hideCompletes = 0;
+    }
+
+    // The pop-in, then the controller's start, as the application runs them.
+    void startLevel(bool mirror = false)
+    {
+        view->show(1.5, mirror);
+        ASSERT_TRUE(runUntil([this] { return showCompletes > 0; }));
+        controller->startLevel();
+    }
+
+    flumora::TilePtr at(int x, int y) const { return model->getTileByPosition(QPoint(x, y)); }
+    flumora::TilePtr goalAt(int x, int y) const { return controller->getGoalModel()->getTileByPosition(QPoint(x, y)); }
+    runtime::Point centre(const flumora::TilePtr& tile) const
+    {
+        return tile->localToGlobal(runtime::Point(tile->rect->width() / 2, tile->rect->height() / 2));
+    }
+    void clickTile(int x, int y) { const auto p = centre(at(x, y)); click(p.x(), p.y()); }
+    void pressTile(int x, int y) { const auto p = centre(at(x, y)); press(p.x(), p.y()); }
+    void releaseTile(int x, int y) { const auto p = centre(at(x, y)); release(p.x(), p.y()); }
+    void moveTo(int x, int y) { const auto p = centre(at(x, y)); move(p.x(), p.y()); }
+    bool runUntil(const std::function<bool()>& done, double limitMs = 20000)
+    {
+        const double end = stage().now() + limitMs;
+        while (!done()) {
+            if (stage().now() >= end)
+                return false;
+            stage().runFrame();
+        }
+        return true;
+    }
+    const flumora::UIManager& ui() const { return flumora::UIManager::getInstance(); }
+    void runTo(double ms) { ASSERT_TRUE(runUntil([&] { return stage().now() >= ms; })); }
+
+    std::shared_ptr<runtime::Sprite> gameLayer = std::make_shared<runtime::Sprite>();
+    std::shared_ptr<runtime::Sprite> interactiveLayer = std::make_shared<runtime::Sprite>();
+    std::shared_ptr<runtime::Sprite> staticLayer = std::make_shared<runtime::Sprite>();
+    std::shared_ptr<flumora::LevelModel> model;
+    std::shared_ptr<flumora::MatchController> controller;
+    std::shared_ptr<flumora::MatchLevelView> view;
+    int showCompletes = 0;
+    int hideCompletes = 0;
+};
+
+} // namespace matchview_test
