@@ -111,7 +111,8 @@ void EnterNameModal::finishConstruction()
 
 void EnterNameModal::stopListeningToKeys()
 {
-    if (m_keyStage)
+    // The stage may be gone already (the dialog can outlive it); only the current one is asked.
+    if (m_keyStage && m_keyStage == runtime::Stage::current())
         m_keyStage->removeEventListener(m_keyId);
     m_keyStage = nullptr;
     m_keyId = 0;

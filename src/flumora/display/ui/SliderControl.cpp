@@ -95,7 +95,8 @@ void SliderControl::listenToStage()
 
 void SliderControl::stopListeningToStage()
 {
-    if (m_stage) {
+    // The stage may be gone already (a slider can outlive it); only the current one is asked.
+    if (m_stage && m_stage == runtime::Stage::current()) {
         m_stage->removeEventListener(m_moveId);
         m_stage->removeEventListener(m_upId);
     }
