@@ -211,6 +211,8 @@ bool Tile::canFillFromSide(int side) const
 
 bool Tile::startFilling(int side)
 {
+    // A refused entry leaves the tile as it was: one the liquid has already passed stays full.
+    const bool filledBefore = hasFilled;
     hasFilled = true;
     canRotate = false;
     isMoveable = false;
@@ -219,7 +221,7 @@ bool Tile::startFilling(int side)
     m_exitSide = getExitSide(side);
 
     if (!canFillFromSide(side)) {
-        hasFilled = false;
+        hasFilled = filledBefore;
         return false;
     }
 
