@@ -1,41 +1,16 @@
 #include "flumora/display/LevelView.h"
-#include "flumora/display/AssetLibrary.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/events/GameEvent.h"
 #include "flumora/events/TutorialEvent.h"
 #include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelController.h"
 #include "flumora/level/LevelModel.h"
-#include "flumora/ui/UIManager.h"
 #include "runtime/MouseEvent.h"
-#include "runtime/Timer.h"
-#include "runtime/Tween.h"
-#include "vozevozeruvu/utils/SoundManager.h"
 #include <algorithm>
-#include <cmath>
 
 namespace flumora {
 
 namespace {
-
-const QString ARROW_CURSOR = QStringLiteral("ArrowCursor");
-const QString ROTATE_CURSOR = QStringLiteral("RotateCursor");
-const QString STOP_CURSOR = QStringLiteral("StopCursor");
-
-void setCursor(const QString& id)
-{
-    UIManager::getInstance().setCursor(id);
-}
-
-void setCursorWaiting(bool waiting)
-{
-    UIManager::getInstance().setCursorWaiting(waiting);
-}
-
-void playSound(const vozevozeruvu::Asset& sound)
-{
-    vozevozeruvu::SoundManager::getInstance().playSound(sound);
-}
 
 // A tile the player may press and drag: movable and not one that turns.
 bool isDraggable(const Tile& tile)
@@ -66,19 +41,12 @@ LevelView::LevelView(Key, std::shared_ptr<LevelModel> model_, std::shared_ptr<Le
 
 LevelView::~LevelView()
 {
-    // Tiles, the stage and the controller may outlive the view: none may call into it later.
-    for (auto& [key, entry] : m_tileListeners)
-        if (auto tile = entry.tile.lock())
-            for (auto id : entry.ids)
-                tile->removeEventListener(id);
+    // The stage and the controller may outlive the view: neither may call into it later.
     if (auto stage = m_stage.lock(); stage && m_stageListener)
         stage->removeEventListener(m_stageListener);
     if (m_levelController)
         for (auto id : m_controllerListeners)
             m_levelController->removeEventListener(id);
-    if (m_hideTimeout)
-        runtime::Timer::clearTimeout(m_hideTimeout);
-    runtime::Tween::killDelayedCallsTo(this);
 }
 
 std::weak_ptr<LevelView> LevelView::weakSelf()
@@ -121,11 +89,11 @@ void LevelView::listen()
     });
     add(UIEvent::SWAP_COMPLETE, [self](runtime::Event&) {
         if (auto v = self.lock())
-            v->onSwapComplete();
+            v->hoverSwappedTiles(v->m_stage.lock().get());
     });
     add(GameEvent::PLAY_START, [self](runtime::Event&) {
         if (auto v = self.lock())
-            v->onPlayStart();
+            v->hoverTilesUnderPointer(v->m_stage.lock().get());
     });
 }
 
@@ -146,152 +114,24 @@ void LevelView::drawGrid()
 
 void LevelView::registerTileUI(const TilePtr& tile)
 {
-    if (!tile || m_tileListeners.count(tile.get()))
-        return;
-    // The tile answers the pointer as one object, so a press and a release on different parts of
-    // it (its glow appears under the pointer on hover) still make a click on the tile.
-    tile->setMouseChildren(false);
-    auto self = weakSelf();
-    std::weak_ptr<Tile> weakTile = tile;
-    const auto handler = [self, weakTile](void (LevelView::*fn)(const TilePtr&)) {
-        return [self, weakTile, fn](runtime::Event&) {
-            auto v = self.lock();
-            auto t = weakTile.lock();
-            if (v && t)
-                ((*v).*fn)(t);
-        };
-    };
-    TileListeners entry;
-    entry.tile = tile;
-    entry.ids.push_back(tile->addEventListener(runtime::MouseEvent::CLICK, handler(&LevelView::onTileClick)));
-    entry.ids.push_back(tile->addEventListener(runtime::MouseEvent::MOUSE_DOWN, handler(&LevelView::onTilePress)));
-    entry.ids.push_back(tile->addEventListener(runtime::MouseEvent::MOUSE_UP, handler(&LevelView::onTileRelease)));
-    entry.ids.push_back(tile->addEventListener(runtime::MouseEvent::MOUSE_OVER, handler(&LevelView::onTileOver)));
-    entry.ids.push_back(tile->addEventListener(runtime::MouseEvent::MOUSE_OUT, handler(&LevelView::onTileOut)));
-    m_tileListeners.emplace(tile.get(), std::move(entry));
+    listenToTilePointer(tile);
 }
 
 void LevelView::unregisterTileUI(const TilePtr& tile)
 {
-    if (!tile)
-        return;
-    auto found = m_tileListeners.find(tile.get());
-    if (found == m_tileListeners.end())
-        return;
-    for (auto id : found->second.ids)
-        tile->removeEventListener(id);
-    tile->setMouseChildren(true);
-    m_tileListeners.erase(found);
+    stopListeningToTilePointer(tile);
 }
 
 // --- pop-in and fall ---------------------------------------------------------------------------
 
 void LevelView::show(double delay)
 {
-    std::vector<TilePtr> order;
-    for (std::size_t r = 0; r < model->tiles.size(); ++r) {
-        std::vector<TilePtr> row;
-        for (const TilePtr& tile : model->tiles[r])
-            if (tile)
-                row.push_back(tile);
-        if (r % 2 == 1)
-            std::reverse(row.begin(), row.end());
-        order.insert(order.end(), row.begin(), row.end());
-    }
-
-    auto self = weakSelf();
-    if (order.empty()) {
-        runtime::Tween::delayedCall(delay + POP_SECONDS, [self] {
-            if (auto v = self.lock())
-                v->onShowComplete();
-        }, this);
-        return;
-    }
-
-    double start = delay;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const TilePtr& tile = order[i];
-        runtime::TweenVars grow;
-        grow.alpha = 0;
-        grow.scaleX = 0.1;
-        grow.scaleY = 0.1;
-        grow.x = std::floor(tile->x() + tile->width() / 2);
-        grow.y = std::floor(tile->y() + tile->height() / 2);
-        grow.delay = start;
-        grow.ease = runtime::Ease::bounceOut();
-        grow.onStart = [] { playSound(AssetLibrary::PopTwoSound); };
-        if (i + 1 == order.size())
-            grow.onComplete = [self] {
-                if (auto v = self.lock())
-                    v->onShowComplete();
-            };
-        runtime::Tween::from(tile, POP_SECONDS, grow);
-        start += POP_STEP;
-    }
-}
-
-void LevelView::onShowComplete()
-{
-    UIEvent event(UIEvent::SHOW_COMPLETE);
-    dispatchEvent(event);
+    popTilesIn(delay, PopSound::AsTileStarts);
 }
 
 double LevelView::hide(double delay)
 {
-    const double cells = static_cast<double>(model->rows) * model->cols;
-    const double filledStart = std::min(FALL_STEP * cells, 1.8);
-    double total = 0;
-    int n = 0;
-    for (const auto& row : model->tiles) {
-        for (const TilePtr& tile : row) {
-            if (!tile)
-                continue;
-            ++n;
-            const double start = tile->hasFilled ? filledStart : delay + FALL_STEP * std::min(n - 1, 11);
-            runtime::TweenVars fall;
-            fall.y = FALL_Y;
-            fall.delay = start;
-            fall.ease = runtime::Ease::strongIn();
-            runtime::Tween::to(tile, FALL_SECONDS, fall);
-            total = std::max(total, start + FALL_SECONDS);
-        }
-    }
-    auto self = weakSelf();
-    runtime::Tween::delayedCall(total, [self] {
-        if (auto v = self.lock())
-            v->onHideComplete();
-    }, this);
-    return total;
-}
-
-void LevelView::onHideComplete()
-{
-    auto self = weakSelf();
-    if (m_hideTimeout)
-        runtime::Timer::clearTimeout(m_hideTimeout);
-    m_hideTimeout = runtime::Timer::setTimeout(HIDE_PAUSE_MS, [self] {
-        auto v = self.lock();
-        if (!v)
-            return;
-        v->m_hideTimeout = 0;
-        v->clearGrid();
-        UIEvent event(UIEvent::HIDE_COMPLETE);
-        v->dispatchEvent(event);
-    });
-}
-
-void LevelView::obscureTiles()
-{
-    runtime::TweenVars fade;
-    fade.autoAlpha = 0;
-    runtime::Tween::to(gridSprite, 0.5, fade);
-}
-
-void LevelView::unobscureTiles()
-{
-    runtime::Tween::killTweensOf(gridSprite.get());
-    gridSprite->setVisible(true);
-    gridSprite->setAlpha(1);
+    return fallTiles(delay);
 }
 
 void LevelView::shutdown()
@@ -347,7 +187,7 @@ std::optional<LevelView::StepTiles> LevelView::activeStep() const
     return tiles;
 }
 
-void LevelView::onTilePress(const TilePtr& tile)
+void LevelView::handleTilePress(const TilePtr& tile)
 {
     if (!acceptsInput() || !isDraggable(*tile))
         return;
@@ -367,7 +207,7 @@ void LevelView::onTilePress(const TilePtr& tile)
     tile->setSelected(true);
 }
 
-void LevelView::onTileRelease(const TilePtr& tile)
+void LevelView::handleTileRelease(const TilePtr& tile)
 {
     if (!acceptsInput() || !isDraggable(*tile))
         return;
@@ -399,7 +239,7 @@ void LevelView::onTileRelease(const TilePtr& tile)
     dropPressed();
 }
 
-void LevelView::onTileClick(const TilePtr& tile)
+void LevelView::handleTileClick(const TilePtr& tile)
 {
     if (!acceptsInput())
         return;
@@ -441,72 +281,16 @@ void LevelView::onStageRelease()
         m_downTile->setSelected(false);
 }
 
-void LevelView::onTileOver(const TilePtr& tile)
+void LevelView::handleTileOver(const TilePtr& tile)
 {
-    if (!acceptsInput())
-        return;
-    if (tile->isRotating || tile->isSwapping) {
-        setCursorWaiting(true);
-        return;
-    }
-    setCursorWaiting(false);
-    if (tile->isMoveable) {
-        setCursor(ARROW_CURSOR);
-        tile->setHilighted(true);
-        if (!runtime::Tween::isTweening(tile.get()))
-            playSound(AssetLibrary::ClickOneSound);
-    } else if (tile->canRotate) {
-        tile->setHilighted(true);
-        setCursor(ROTATE_CURSOR);
-        if (!model->swappingTiles.empty())
-            setCursorWaiting(true);
-    } else {
-        setCursor(STOP_CURSOR);
-    }
+    if (acceptsInput())
+        hoverTile(tile);
 }
 
-void LevelView::onTileOut(const TilePtr& tile)
+void LevelView::handleTileOut(const TilePtr& tile)
 {
-    if (!acceptsInput())
-        return;
-    setCursor(ARROW_CURSOR);
-    tile->setHilighted(false);
-}
-
-// --- controller events -------------------------------------------------------------------------
-
-bool LevelView::pointerOver(const TilePtr& tile) const
-{
-    auto stage = m_stage.lock();
-    if (!stage || !tile || tile->parent() != gridSprite.get())
-        return false;
-    const runtime::Point local = globalToLocal(runtime::Point(stage->mouseX(), stage->mouseY()));
-    return tile->getBounds(this).contains(local);
-}
-
-void LevelView::onPlayStart()
-{
-    for (const TilePtr& tile : model->allTiles()) {
-        if (!pointerOver(tile))
-            continue;
-        if (tile->isMoveable) {
-            tile->setHilighted(true);
-            setCursor(ARROW_CURSOR);
-        } else if (tile->canRotate) {
-            tile->setHilighted(true);
-            setCursor(ROTATE_CURSOR);
-        } else {
-            setCursor(STOP_CURSOR);
-        }
-    }
-}
-
-void LevelView::onSwapComplete()
-{
-    // The pointer stood still while the tiles moved under it: the one that arrived takes the
-    // hover look, and the one that moved away gives it up (no pointer-out comes for it).
-    for (const TilePtr& tile : model->swappingTiles)
-        tile->setHilighted(pointerOver(tile));
+    if (acceptsInput())
+        unhoverTile(tile);
 }
 
 void LevelView::onTutorialMessage(const TutorialMsgDef& step)

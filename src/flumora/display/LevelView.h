@@ -43,10 +43,6 @@ public:
     void show(double delay = 0);
     // The fall; returns the seconds until the last tile is down ("hideComplete" follows 0.4 s later).
     double hide(double delay = 0);
-    void obscureTiles();
-    void unobscureTiles();
-    void onShowComplete();
-    void onHideComplete();
     void shutdown() override;
 
     // Whether the grid takes pointer input now: the level is ready and play has started or a
@@ -58,14 +54,6 @@ public:
     const TilePtr& downTile() const { return m_downTile; }
     const TilePtr& upTile() const { return m_upTile; }
 
-    // Seconds between the starts of two tiles' pop-in, and its length.
-    static constexpr double POP_STEP = 0.1;
-    static constexpr double POP_SECONDS = 0.6;
-    static constexpr double FALL_STEP = 0.15;
-    static constexpr double FALL_SECONDS = 0.8;
-    static constexpr double FALL_Y = 800;
-    static constexpr double HIDE_PAUSE_MS = 400;
-
     // Use create() (the key keeps other callers out; it is public for std::make_shared).
     LevelView(Key, std::shared_ptr<LevelModel> model, std::shared_ptr<LevelController> controller,
               const std::shared_ptr<runtime::Stage>& stage, const runtime::Rect& rect);
@@ -73,6 +61,11 @@ public:
 protected:
     void registerTileUI(const TilePtr& tile) override;
     void unregisterTileUI(const TilePtr& tile) override;
+    void handleTilePress(const TilePtr& tile) override;
+    void handleTileRelease(const TilePtr& tile) override;
+    void handleTileClick(const TilePtr& tile) override;
+    void handleTileOver(const TilePtr& tile) override;
+    void handleTileOut(const TilePtr& tile) override;
 
 private:
     // The active tutorial step's positions resolved to tiles.
@@ -87,21 +80,13 @@ private:
     std::vector<TilePtr> tilesAt(const QList<QPointF>& positions) const;
 
     void listen();
-    void onTilePress(const TilePtr& tile);
-    void onTileRelease(const TilePtr& tile);
-    void onTileClick(const TilePtr& tile);
-    void onTileOver(const TilePtr& tile);
-    void onTileOut(const TilePtr& tile);
     void onStageRelease();
-    void onPlayStart();
-    void onSwapComplete();
     void onTutorialMessage(const TutorialMsgDef& step);
     void onTutorialEnd();
     void onPause();
     void onUnpause();
     void clearTutorial();
     void forgetTiles();
-    bool pointerOver(const TilePtr& tile) const;
     std::weak_ptr<LevelView> weakSelf();
 
     std::shared_ptr<LevelController> m_levelController;
@@ -116,12 +101,6 @@ private:
 
     runtime::ListenerId m_stageListener = 0;
     std::vector<runtime::ListenerId> m_controllerListeners;
-    struct TileListeners {
-        std::weak_ptr<Tile> tile;
-        std::vector<runtime::ListenerId> ids;
-    };
-    std::map<const Tile*, TileListeners> m_tileListeners;
-    std::uint64_t m_hideTimeout = 0;
 };
 using LevelViewPtr = std::shared_ptr<LevelView>;
 
