@@ -105,8 +105,12 @@ void TutorialBubble::bake()
     g.endFill();
     // The pointer's base reaches a quarter width up into the box; a one-line box is shallower
     // than that, so the base stops just inside its top edge instead of poking out above it.
-    const double tipY = h / 2 + w / 4;
-    const double baseY = std::max(h / 2 - w / 4, -h / 2 + POINTER_INSET);
+    double tipY = h / 2 + w / 4;
+    double baseY = std::max(h / 2 - w / 4, -h / 2 + POINTER_INSET);
+    if (m_pointsUp) {
+        tipY = -tipY;
+        baseY = -baseY;
+    }
     g.beginFill(BUBBLE_COLOR, 1);
     g.moveTo(0, tipY);
     g.lineTo(-h / 10, baseY);
@@ -127,6 +131,21 @@ void TutorialBubble::bake()
     m_picture = std::make_shared<runtime::Bitmap>(m_baked, true, true);
     m_picture->setPosition(bounds.x(), bounds.y());
     m_inner->addChild(m_picture);
+}
+
+void TutorialBubble::pointUp()
+{
+    if (m_pointsUp || !m_inner)
+        return;
+    m_pointsUp = true;
+    m_inner->removeChild(m_picture.get());
+    if (m_baked)
+        m_baked->dispose();
+    bake();
+    // bake() adds the picture on top: it goes back under the text.
+    m_inner->setChildIndex(m_picture.get(), 0);
+    // The tip now stands at the bubble's own point, the box hanging below it.
+    m_inner->setY(m_height / 2 + m_width / 4);
 }
 
 void TutorialBubble::show()

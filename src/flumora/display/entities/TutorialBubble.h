@@ -27,6 +27,14 @@ public:
     explicit TutorialBubble(const QString& text, bool isTap, bool narrow = false);
     ~TutorialBubble() override;
 
+    // Turns the bubble over for a point with no room above it: the box hangs below the point,
+    // the pointer's tip on the point itself.
+    void pointUp();
+    bool pointsUp() const { return m_pointsUp; }
+    // The box's top and bottom edges (its outline aside), in the bubble's own coordinates.
+    double boxTop() const { return m_inner ? m_inner->y() - m_height / 2 : 0; }
+    double boxBottom() const { return m_inner ? m_inner->y() + m_height / 2 : 0; }
+
     // Grows in from nothing after 0.2 s, with the pop sound.
     void show();
     void hide() {}
@@ -52,6 +60,7 @@ private:
     QString m_text;
     bool m_isTap;
     bool m_narrow;
+    bool m_pointsUp = false;
     double m_width = 0;
     double m_height = 0;
     runtime::TextFieldPtr m_field;

@@ -1,4 +1,5 @@
 #include "flumora/display/ui/TutorialMessage.h"
+#include "flumora/AppContext.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/events/UIEvent.h"
 #include "flumora/ui/UIManager.h"
@@ -44,7 +45,14 @@ TutorialMessage::TutorialMessage(const QString& message, const std::vector<TileP
             continue;
         }
         auto bubble = std::make_shared<TutorialBubble>(message, m_waitsForNothing);
-        bubble->setPosition(at.x(), at.y() + BUBBLE_DROP);
+        // A bubble over a tile near the top of the screen would reach above it and lose its
+        // first lines: it hangs below the tile instead, pointing up at the tile's centre.
+        if (at.y() + BUBBLE_DROP + bubble->boxTop() - SCREEN_MARGIN < AppContext::screenRect().top()) {
+            bubble->pointUp();
+            bubble->setPosition(at.x(), at.y());
+        } else {
+            bubble->setPosition(at.x(), at.y() + BUBBLE_DROP);
+        }
         m_bubbleContainer->addChild(bubble);
         m_bubbles.push_back(bubble);
     }

@@ -20,6 +20,9 @@ public:
     static constexpr double BLOCKER_HEIGHT = 600;
     // How far below the tile's centre the bubble's point is placed.
     static constexpr double BUBBLE_DROP = 25;
+    // Room a bubble needs above its top (its outline included); without it the bubble hangs
+    // below its tile.
+    static constexpr double SCREEN_MARGIN = 6;
 
     TutorialMessage(const QString& message, const std::vector<TilePtr>& tiles, const std::vector<TilePtr>& swapTiles,
                     const std::vector<TilePtr>& dragTiles, const TilePtr& selectTile);

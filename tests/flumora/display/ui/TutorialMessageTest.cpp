@@ -91,3 +91,45 @@ TEST_F(TutorialMessageTest, ShutdownTakesEverythingOut)
     click(400, 300);
     EXPECT_TRUE(actions.isEmpty());
 }
+
+TEST_F(TutorialMessageTest, ABubbleWithNoRoomAboveItsTileHangsBelowIt)
+{
+    view->shutdown();
+    controller->shutdown();
+    gameLayer->removeChild(view.get());
+    build(plainGrid(8, 8));
+    const QString text = "Path done early? Touch FASTFORWARD at the bottom left to rush the flow home.";
+    struct Case {
+        int row;
+        bool up;
+    };
+    for (const Case c : {Case{0, true}, Case{4, false}}) {
+        SCOPED_TRACE(c.row);
+        const TilePtr tile = at(2, c.row);
+        auto m = std::make_shared<TutorialMessage>(text, std::vector<TilePtr>{tile}, std::vector<TilePtr>{},
+                                                   std::vector<TilePtr>{}, nullptr);
+        view->addChild(m);
+        const auto bubble = m->bubbles().front();
+        const auto centre = tile->getAbsolutePosition();
+        EXPECT_EQ(bubble->pointsUp(), c.up);
+        EXPECT_EQ(bubble->x(), centre.x());
+        // Whole on the screen, the text inside the box (measured unscaled: the bubble grows in).
+        EXPECT_GE(bubble->y() + bubble->boxTop(), 0);
+        EXPECT_LE(bubble->y() + bubble->boxBottom(), 600);
+        const auto& field = bubble->textField();
+        const double textTop = bubble->inner()->y() + field->y();
+        EXPECT_GE(textTop, bubble->boxTop());
+        EXPECT_LE(textTop + field->textHeight(), bubble->boxBottom());
+        if (c.up) {
+            // The pointer reaches up from the box to the tile's centre.
+            EXPECT_NEAR(bubble->inner()->y() + bubble->picture()->y(), 0, 0.5);
+            EXPECT_LT(bubble->inner()->y() + bubble->picture()->y(), bubble->boxTop() - bubble->bubbleWidth() / 5);
+            EXPECT_NEAR(bubble->y(), centre.y(), 1e-9);
+            EXPECT_EQ(bubble->inner()->getChildAt(0), bubble->picture()); // under the text
+        } else {
+            EXPECT_EQ(bubble->y(), centre.y() + TutorialMessage::BUBBLE_DROP); // where it always was
+        }
+        m->shutdown();
+        view->removeChild(m.get());
+    }
+}
