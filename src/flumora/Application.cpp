@@ -12,11 +12,16 @@
 #include "flumora/display/GameUIOverlay.h"
 #include "flumora/display/LevelInfoScreen.h"
 #include "flumora/display/LevelView.h"
+#include "flumora/display/MatchLevelView.h"
 #include "flumora/display/PauseMenu.h"
 #include "flumora/display/SplashScreen.h"
 #include "flumora/display/SummaryScreen.h"
 #include "flumora/display/TitleScreen.h"
 #include "flumora/display/backgrounds/BackgroundLayer.h"
+#include "flumora/display/entities/ScoreBlurb.h"
+#include "flumora/display/ui/AwardModal.h"
+#include "flumora/display/ui/QuestionModal.h"
+#include "flumora/display/ui/ProfileModal.h"
 #include "flumora/events/AdEvent.h"
 #include "flumora/events/GameEvent.h"
 #include "flumora/events/ScoreEvent.h"
@@ -24,8 +29,10 @@
 #include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelController.h"
 #include "flumora/level/LevelModel.h"
+#include "flumora/level/MatchController.h"
 #include "flumora/level/xml/LevelValidator.h"
 #include "flumora/ui/UIManager.h"
+#include "flumora/utils/MatchLevelGenerator.h"
 #include "flumora/utils/MetricCalculator.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/Stage.h"
@@ -38,6 +45,7 @@
 #include "vozevozeruvu/utils/EventLatch.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QFile>
+#include <QUrl>
 #include <QLoggingCategory>
 #include <exception>
 #include <stdexcept>
@@ -57,6 +65,9 @@ const QString kFirstProfile = QStringLiteral("Player 1");
 const QString kPlaying = QStringLiteral("playing");
 const QString kAfter = QStringLiteral("after");
 const QString kPauseMenu = QStringLiteral("pauseMenu");
+const QString kProfileModal = QStringLiteral("profileModal");
+const QString kNotifyModal = QStringLiteral("notifyModal");
+const QString kAwardModal = QStringLiteral("awardModal");
 
 // Full screen as the game asks for it: the design stage at 32 bits.
 constexpr int kFullWidth = 800, kFullHeight = 600, kFullDepth = 32;
@@ -70,6 +81,11 @@ constexpr double kJingleDelay = 0.6;
 constexpr double kTitleLightenDelay = 2.9;
 constexpr double kStatusFadeIn = 0.8, kStatusFadeOut = 1, kStatusHold = 3.5, kStatusUpdateHold = 3;
 constexpr int kFastForwardHintLastLevel = 4;
+constexpr double kMatchTilesInAt = 1.5;
+constexpr int kMatchLevelPoints = 200, kMirrorLevelPoints = 350;
+constexpr double kBlurbX = 730, kBlurbY = 570;
+constexpr int kMirrorAwardLevels = 50;
+constexpr int kLightWater = 0, kZonChamp = 1, kMirrorZen = 2, kUltrazoner = 3;
 
 int s_coreFrameRate = 30;
 std::shared_ptr<vozevozeruvu::NWBridge> s_nw;
@@ -546,6 +562,88 @@ void Application::setFullScreen(bool on)
     }
 }
 
+void Application::setAspectCorrection(bool on)
+{
+    m_nw->setAspectCorrection(on);
+    s_config->aspectCorrection = on;
+}
+
+void Application::setColorBlindViewMode(bool on)
+{
+    if (m_levelView)
+        m_levelView->setColorBlindMode(on);
+    if (m_matchView)
+        m_matchView->setColorBlindMode(on);
+}
+
+void Application::updateProfiles(const QString& selected, const QStringList& remaining)
+{
+    // The dialog never lets the last profile go; a list without names would leave nobody to
+    // store the progress under, so it changes nothing.
+    if (remaining.isEmpty()) {
+        log(QStringLiteral("profiles: an empty list was handed over; the profiles stay as they are"));
+        return;
+    }
+    s_profiles->pruneList(remaining);
+    s_profiles->setCurrentProfile(selected);
+    if (!s_profiles->hasGameState(s_profiles->getCurrentProfile()))
+        s_profiles->setCurrentProfile(remaining.first());
+    m_campaignStateModel->loadExternalForm(s_profiles->getGameState(s_profiles->getCurrentProfile()));
+    saveGame();
+}
+
+void Application::showProfile()
+{
+    if (m_profileModal)
+        return;
+    m_profileModal = ProfileModal::create();
+    UIManager::getInstance().addModal(m_profileModal, kProfileModal);
+    m_profileListener = m_profileModal->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onProfileAction(e); });
+}
+
+void Application::onProfileAction(UIEvent& event)
+{
+    if (event.action == ProfileModal::ACCEPT) {
+        const QVariantMap params = event.params.value_or(QVariantMap());
+        updateProfiles(params.value(QStringLiteral("selected")).toString(),
+                       params.value(QStringLiteral("remaining")).toStringList());
+    }
+    auto dialog = std::move(m_profileModal);
+    m_profileModal.reset();
+    UIManager::getInstance().removeModal(kProfileModal);
+    refreshTitleProfile();
+    dialog->removeEventListener(m_profileListener);
+    m_profileListener = 0;
+    dialog->shutdown();
+}
+
+void Application::refreshTitleProfile()
+{
+    if (!m_titleScreen)
+        return;
+    const bool hasMetric = !m_campaignStateModel->getLevelMetrics().isEmpty();
+    m_titleScreen->updateWelcome(getProfileId(), !hasMetric);
+    m_titleScreen->setHasSaveGame(hasMetric);
+    m_titleScreen->setUnlockables(isMatchModeUnlocked(), isMirrorModeUnlocked());
+}
+
+void Application::gotoURL(const QString& address)
+{
+    const QUrl url(address, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        log(QStringLiteral("not opening a link that is not an http or https address"));
+        return;
+    }
+    // The browser opens beside the game: a full-screen game would hide it.
+    if (s_config->fullscreenMode) {
+        s_config->fullscreenMode = false;
+        setFullScreen(false);
+        saveConfig();
+    }
+    m_nw->browseToUrl(url.toString());
+}
+
 // --- title actions -------------------------------------------------------------------------------
 
 void Application::onTitleAction(UIEvent& event)
@@ -561,6 +659,19 @@ void Application::onTitleAction(UIEvent& event)
     } else if (action == QLatin1String("quit")) {
         saveGame();
         checkQuit();
+    } else if (action == QLatin1String("playMatch")) {
+        m_isIndexSavable = true;
+        m_gameStateModel = m_campaignStateModel;
+        bindOverlayTo(m_campaignStateModel, false);
+        leaveTitle([this] { doMatch(); });
+    } else if (action == QLatin1String("changeProfile")) {
+        showProfile();
+    } else if (action == QLatin1String("levelMaker")) {
+        gotoURL(LEVELMAKER_PATH);
+    } else if (action == QLatin1String("download")) {
+        gotoURL(DOWNLOAD_PATH);
+    } else if (action == QLatin1String("bnt")) {
+        gotoURL(BNT_PATH);
     } else {
         // The trophy room, match mode, levels of the day, the profiles dialog and the links
         // answer their ids here once they are part of the game.
@@ -568,10 +679,14 @@ void Application::onTitleAction(UIEvent& event)
     }
 }
 
-void Application::bindOverlayTo(const std::shared_ptr<GameStateModel>& model)
+void Application::bindOverlayTo(const std::shared_ptr<GameStateModel>& model, bool leaveOther)
 {
-    if (m_lotdStateModel && m_lotdStateModel != model)
-        m_lotdStateModel->removeSubscriber(m_gameUIOverlay.get());
+    if (leaveOther) {
+        if (m_lotdStateModel && m_lotdStateModel != model)
+            m_lotdStateModel->removeSubscriber(m_gameUIOverlay.get());
+        if (m_campaignStateModel != model)
+            m_campaignStateModel->removeSubscriber(m_gameUIOverlay.get());
+    }
     m_gameUIOverlay->setModel(model);
     model->addSubscriber(m_gameUIOverlay);
 }
@@ -991,7 +1106,9 @@ void Application::returnMainMenu()
 {
     m_gameStateModel->setLevelIndex(m_gameStateModel->savableLevelIndex);
     closePauseMenu();
+    closeMilestoneModals();
     tearDownLevel();
+    tearDownMatch();
     // A this-level-only switch to easy ends with the run; a new game must not inherit it.
     m_doRevertDifficulty = nullptr;
     if (m_levelInfo) {
@@ -1023,6 +1140,208 @@ void Application::useEasyForThisLevel()
     };
 }
 
+// --- match mode ------------------------------------------------------------------------------------
+
+unsigned Application::matchSeriesIndex() const
+{
+    const GameStateModel& campaign = *m_campaignStateModel;
+    const int index = isMirrorModeUnlocked() ? campaign.mirrorLevelIndex : campaign.matchLevelIndex;
+    // A mode opened by its award but stored without its counter starts at its first level.
+    return unsigned(std::max(0, index));
+}
+
+void Application::doMatch()
+{
+    m_gameUIOverlay->setMatchMode(true);
+    if (m_levelInfo) {
+        m_levelInfo->shutdown();
+        m_staticUiLayer->removeChild(m_levelInfo.get());
+    }
+    m_levelInfo = std::make_shared<LevelInfoScreen>();
+    UIManager::getInstance().addStaticOverlay(m_levelInfo);
+    playMatchLevel(matchSeriesIndex(), true);
+}
+
+void Application::playMatchLevel(unsigned index, bool start)
+{
+    const LevelDef level = MatchLevelGenerator::generateLevel(int(index));
+    m_backgroundLayer->load(level.backgroundId);
+    SoundManager::getInstance().playMusic(musicFor(level.backgroundId));
+
+    m_gameUIOverlay->show();
+    m_gameUIOverlay->update();
+    m_gameUIOverlay->setTime(0);
+
+    tearDownMatch();
+    m_matchModel = std::make_shared<LevelModel>();
+    m_matchController = std::make_shared<MatchController>(m_matchModel);
+    m_matchView = MatchLevelView::create(m_matchModel, m_matchController,
+                                         std::static_pointer_cast<runtime::Stage>(stage()->sharedFromThis()),
+                                         MatchLevelView::MATCH_RECT);
+    m_matchModel->loadLevelDef(level);
+    m_matchController->storeGoalModel(level);
+    m_gameLayer->addChild(m_matchView);
+    m_matchView->setColorBlindMode(s_config->colorBlindMode);
+    // The controller keeps taking moves after a win; the first win of a level is the one that counts.
+    m_matchWinListener = m_matchController->on<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent&) { onMatchWin(); });
+
+    EventLatch::create(*m_matchView, UIEvent::SHOW_COMPLETE, forThisLevel([this] {
+        m_matchController->startLevel();
+        m_gameUIOverlay->showActionButtons();
+    }));
+    if (index == 0 && m_levelInfo)
+        m_levelInfo->show(QStringLiteral("Match Mode"), QStringLiteral("Ready, set, go!"), 0);
+    m_matchView->show(kMatchTilesInAt, isMirrorModeUnlocked());
+
+    if (index > 0 && !start) {
+        SoundManager::getInstance().playRandomSound({&AssetLibrary::BonusOneSound, &AssetLibrary::BonusTwoSound});
+        auto blurb = std::make_shared<ScoreBlurb>(isMirrorModeUnlocked() ? kMirrorLevelPoints : kMatchLevelPoints);
+        blurb->setPosition(kBlurbX, kBlurbY);
+        m_staticUiLayer->addChild(blurb);
+        std::weak_ptr<ScoreBlurb> weakBlurb = blurb;
+        EventLatch::create(*blurb, UIEvent::SHOW_COMPLETE, [weakBlurb] {
+            if (auto b = weakBlurb.lock()) {
+                if (auto* parent = b->parent())
+                    parent->removeChild(b.get());
+                b->shutdown();
+            }
+        });
+    }
+}
+
+void Application::onMatchWin()
+{
+    m_matchController->removeEventListener(m_matchWinListener);
+    m_matchWinListener = 0;
+    // Nothing to pause between the win and the next level.
+    m_gameUIOverlay->hideActionButtons();
+    if (m_levelInfo)
+        m_levelInfo->show(QStringLiteral("NICE JOB!"),
+                          QStringLiteral("Get ready for level ") + QString::number(matchSeriesIndex() + 2), 0);
+    SoundManager& sound = SoundManager::getInstance();
+    sound.playSound(AssetLibrary::CheeringSound);
+    sound.playSound(AssetLibrary::BonusTwoSound);
+    EventLatch::create(*m_matchView, UIEvent::HIDE_COMPLETE, forThisLevel([this] { advanceMatch(); }));
+    m_matchView->hide();
+}
+
+void Application::advanceMatch()
+{
+    GameStateModel& campaign = *m_campaignStateModel;
+    if (isMirrorModeUnlocked()) {
+        campaign.mirrorLevelIndex = int(matchSeriesIndex()) + 1;
+        campaign.updateTotalScore();
+        if (campaign.mirrorLevelIndex == kMirrorAwardLevels && !campaign.awards.value(kMirrorZen)) {
+            campaign.awards[kMirrorZen] = true;
+            if (m_levelInfo)
+                m_levelInfo->setVisible(false);
+            notifyAward(AwardDef(AwardDef::MIRROR_MASTER), [this] {
+                saveGame();
+                if (m_levelInfo)
+                    m_levelInfo->setVisible(true);
+                playMatchLevel(matchSeriesIndex(), false);
+            });
+            return;
+        }
+    } else {
+        campaign.matchLevelIndex = int(matchSeriesIndex()) + 1;
+        campaign.updateTotalScore();
+    }
+    saveGame();
+    playMatchLevel(matchSeriesIndex(), false);
+}
+
+void Application::tearDownMatch()
+{
+    if (!m_matchController && !m_matchView && !m_matchModel)
+        return;
+    m_levelToken = std::make_shared<int>(0);
+    if (m_matchController) {
+        m_matchController->removeEventListener(m_matchWinListener);
+        m_matchController->shutdown();
+    }
+    m_matchWinListener = 0;
+    if (m_matchView) {
+        runtime::Tween::killTweensOf(m_matchView.get());
+        runtime::Tween::killDelayedCallsTo(m_matchView.get());
+        m_matchView->shutdown();
+        m_gameLayer->removeChild(m_matchView.get());
+    }
+    m_matchView.reset();
+    m_matchController.reset();
+    m_matchModel.reset();
+}
+
+// --- notices and awards ------------------------------------------------------------------------------
+
+void Application::showMilestoneModal(const std::shared_ptr<runtime::Sprite>& dialog, const QString& name,
+                                     std::function<void(const QString&)> then)
+{
+    // One dialog of a name at a time: a leftover one would never be answered.
+    if (const auto it = m_milestoneModals.find(name); it != m_milestoneModals.end()) {
+        it->second.dialog->removeEventListener(it->second.listener);
+        UIManager::getInstance().removeModal(name);
+        if (auto* modal = dynamic_cast<AbstractModalDialog*>(it->second.dialog.get()))
+            modal->shutdown();
+        m_milestoneModals.erase(it);
+    }
+    MilestoneModal& entry = m_milestoneModals[name];
+    entry.dialog = dialog;
+    entry.listener = dialog->on<UIEvent>(UIEvent::BUTTON_SELECT, [this, name, then = std::move(then)](UIEvent& e) {
+        const auto it = m_milestoneModals.find(name);
+        if (it == m_milestoneModals.end())
+            return;
+        const MilestoneModal done = it->second;
+        m_milestoneModals.erase(it);
+        const QString action = e.action;
+        done.dialog->removeEventListener(done.listener);
+        UIManager::getInstance().removeModal(name);
+        if (auto* modal = dynamic_cast<AbstractModalDialog*>(done.dialog.get()))
+            modal->shutdown();
+        if (then)
+            then(action);
+    });
+    UIManager::getInstance().addModal(dialog, name);
+}
+
+void Application::closeMilestoneModals()
+{
+    auto open = std::move(m_milestoneModals);
+    m_milestoneModals.clear();
+    for (auto& [name, entry] : open) {
+        entry.dialog->removeEventListener(entry.listener);
+        UIManager::getInstance().removeModal(name);
+        if (auto* modal = dynamic_cast<AbstractModalDialog*>(entry.dialog.get()))
+            modal->shutdown();
+    }
+}
+
+void Application::notifyUnlock(const QString& message, const std::optional<LevelDef>& level,
+                               const std::optional<AwardDef>& award, std::function<void()> then)
+{
+    auto dialog = QuestionModal::create(QStringLiteral("-SECRET UNLOCKED!-\n\n") + message,
+                                        {{QStringLiteral("Ok"), QStringLiteral("dismiss")}});
+    SoundManager::getInstance().playSound(AssetLibrary::BonusTwoSound);
+    showMilestoneModal(dialog, kNotifyModal, [this, level, award, then = std::move(then)](const QString&) {
+        if (level)
+            playLevel(*level, false);
+        if (award)
+            notifyAward(*award, then);
+        else if (then)
+            then();
+    });
+}
+
+void Application::notifyAward(const AwardDef& award, std::function<void()> then)
+{
+    auto dialog = AwardModal::create(award, {{QStringLiteral("Ok"), QStringLiteral("dismiss")}});
+    SoundManager::getInstance().playSound(AssetLibrary::BonusTwoSound);
+    showMilestoneModal(dialog, kAwardModal, [then = std::move(then)](const QString&) {
+        if (then)
+            then();
+    });
+}
+
 // --- the HUD, pause and the pause menu -------------------------------------------------------------
 
 void Application::onOverlayAction(UIEvent& event)
@@ -1052,11 +1371,13 @@ void Application::pause(bool immediate)
         m_levelInfo->setVisible(false);
     if (m_levelController)
         m_levelController->pause();
+    if (m_matchController)
+        m_matchController->pause();
     m_gameUIOverlay->hide(immediate);
     if (const auto& background = m_backgroundLayer->getBackground())
         background->darken(0);
 
-    m_pauseMenu = std::make_shared<PauseMenu>(!isPlayingLotd());
+    m_pauseMenu = std::make_shared<PauseMenu>(!m_matchController && !isPlayingLotd());
     UIManager::getInstance().addModal(m_pauseMenu, kPauseMenu);
     m_pauseMenu->show(immediate);
     m_pauseMenuListener = m_pauseMenu->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onPauseMenuAction(e); });
@@ -1073,6 +1394,8 @@ void Application::unpause(bool immediate)
             qCWarning(lcApplication) << "resuming the level failed:" << e.what();
         }
     }
+    if (m_matchController && m_matchModel && m_matchModel->isPaused)
+        m_matchController->unpause();
     m_gameUIOverlay->show(immediate);
     m_gameUIOverlay->showActionButtons(immediate);
     closePauseMenu();
@@ -1098,14 +1421,17 @@ void Application::onPauseMenuAction(UIEvent& event)
         unpause();
     } else if (event.action == QLatin1String("mainMenu")) {
         closePauseMenu();
-        GameStateModel& model = *m_gameStateModel;
-        model.revertRetryMetricIfBetterThan(currentMetric(model));
-        // An unfinished level at the frontier counts as not played.
-        if (m_levelState == LEVELSTATE_CAMPAIGNING && metricCount(model) == model.levelIndex() + 1)
-            model.clearLevelMetrics();
-        model.pruneLastMetricIfEmpty();
-        m_gameUIOverlay->hideSkipTutorial();
-        m_gameUIOverlay->hideFastForwardHint();
+        // A match keeps the series index its last advance stored; a level keeps its better result.
+        if (!m_matchController) {
+            GameStateModel& model = *m_gameStateModel;
+            model.revertRetryMetricIfBetterThan(currentMetric(model));
+            // An unfinished level at the frontier counts as not played.
+            if (m_levelState == LEVELSTATE_CAMPAIGNING && metricCount(model) == model.levelIndex() + 1)
+                model.clearLevelMetrics();
+            model.pruneLastMetricIfEmpty();
+            m_gameUIOverlay->hideSkipTutorial();
+            m_gameUIOverlay->hideFastForwardHint();
+        }
         returnMainMenu();
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "flumora/awards/AwardDef.h"
 #include "flumora/level/LevelDef.h"
 #include "runtime/Sprite.h"
 #include "runtime/TextField.h"
@@ -8,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -31,7 +34,10 @@ class LevelController;
 class LevelInfoScreen;
 class LevelModel;
 class LevelView;
+class MatchController;
+class MatchLevelView;
 class PauseMenu;
+class ProfileModal;
 class Profiles;
 class SummaryScreen;
 class TitleScreen;
@@ -112,6 +118,18 @@ public:
     bool saveConfig();
     void toggleMute();
     void setFullScreen(bool on);
+    // Hands the flag to the host, then records it in the settings (the caller stores them).
+    void setAspectCorrection(bool on);
+    // The colour-blind marks of the play views in use; the settings are the caller's to write.
+    void setColorBlindViewMode(bool on);
+    // The profiles dialog's accept: keeps only the listed profiles (a new name gets empty
+    // progress), selects one, plays on with its progress and stores the profiles.
+    void updateProfiles(const QString& selected, const QStringList& remaining);
+    // Opens the profiles dialog over the title.
+    void showProfile();
+    // Opens a web address in the system's browser, leaving full screen first. Only http and
+    // https addresses are opened.
+    void gotoURL(const QString& address);
 
     // --- records and the store ---------------------------------------------------------------
     // Writes the campaign progress into the current profile and stores the profiles; nothing
@@ -139,6 +157,20 @@ public:
     bool isPlayingLotd() const;
     // Plays on easy until the next advance, then goes back to the difficulty in use now.
     void useEasyForThisLevel();
+
+    // Match mode and mirror match mode: an endless series of generated levels, continued at the
+    // stored index (the mirror series once mirror match is open).
+    void doMatch();
+    void playMatchLevel(unsigned index, bool start = false);
+    // The series index in play: the mirror series' once mirror match is open.
+    unsigned matchSeriesIndex() const;
+
+    // The notice of a newly opened mode; when dismissed, plays the level (when given), then
+    // shows the award (when given) with the continuation.
+    void notifyUnlock(const QString& message, const std::optional<LevelDef>& level,
+                      const std::optional<AwardDef>& award = std::nullopt, std::function<void()> then = {});
+    // The award dialog; the continuation runs when it is dismissed.
+    void notifyAward(const AwardDef& award, std::function<void()> then);
     void pause(bool immediate = false);
     void unpause(bool immediate = false);
     void checkQuit();
@@ -166,9 +198,13 @@ public:
     const std::shared_ptr<LevelInfoScreen>& levelInfo() const { return m_levelInfo; }
     const std::shared_ptr<TitleScreen>& titleScreen() const { return m_titleScreen; }
     const std::shared_ptr<PauseMenu>& pauseMenu() const { return m_pauseMenu; }
+    const std::shared_ptr<ProfileModal>& profileModal() const { return m_profileModal; }
     const std::shared_ptr<LevelModel>& levelModel() const { return m_levelModel; }
     const std::shared_ptr<LevelController>& levelController() const { return m_levelController; }
     const std::shared_ptr<LevelView>& levelView() const { return m_levelView; }
+    const std::shared_ptr<LevelModel>& matchModel() const { return m_matchModel; }
+    const std::shared_ptr<MatchController>& matchController() const { return m_matchController; }
+    const std::shared_ptr<MatchLevelView>& matchView() const { return m_matchView; }
     const runtime::TextFieldPtr& txtStatus() const { return m_txtStatus; }
     const QString& levelState() const { return m_levelState; }
     int failCount() const { return m_failCount; }
@@ -187,9 +223,13 @@ private:
     void onOverlayAction(UIEvent& event);
     void onSummaryAction(UIEvent& event);
     void onPauseMenuAction(UIEvent& event);
+    void onProfileAction(UIEvent& event);
+    // Tells the title who plays now and what that profile has opened.
+    void refreshTitleProfile();
     void startCampaign(const QString& difficulty);
     void continueCampaign();
-    void bindOverlayTo(const std::shared_ptr<GameStateModel>& model);
+    // The HUD follows the model; it stops listening to the other model when asked.
+    void bindOverlayTo(const std::shared_ptr<GameStateModel>& model, bool leaveOther = true);
     void leaveTitle(std::function<void()> then);
 
     // One level.
@@ -200,6 +240,14 @@ private:
     void showSummary(const GameEvent& result);
     // Takes the level in play off the display and stops everything of it that is still pending.
     void tearDownLevel();
+    void tearDownMatch();
+    void onMatchWin();
+    void advanceMatch();
+    // A dialog of the milestones as a named modal: on any choice it is removed and shut down,
+    // then `then` runs. returnMainMenu() closes such dialogs without running their continuation.
+    void showMilestoneModal(const std::shared_ptr<runtime::Sprite>& dialog, const QString& name,
+                            std::function<void(const QString& action)> then);
+    void closeMilestoneModals();
     void closePauseMenu();
     // The better of the result just played and the one held for the level, held for its replay.
     void holdBetterRetryMetric();
@@ -228,6 +276,9 @@ private:
     std::shared_ptr<GameStateModel> m_lotdStateModel;
     std::shared_ptr<LevelModel> m_levelModel;
     std::shared_ptr<LevelController> m_levelController;
+    std::shared_ptr<LevelModel> m_matchModel;
+    std::shared_ptr<MatchLevelView> m_matchView;
+    std::shared_ptr<MatchController> m_matchController;
     std::shared_ptr<vozevozeruvu::SaveStateManager> m_saveStateManager;
     std::shared_ptr<vozevozeruvu::NWBridge> m_nw;
     int m_failCount = 0;
@@ -240,6 +291,7 @@ private:
     runtime::SpritePtr m_gameLayer;
     std::shared_ptr<GameUIOverlay> m_gameUIOverlay;
     std::shared_ptr<PauseMenu> m_pauseMenu;
+    std::shared_ptr<ProfileModal> m_profileModal;
     std::shared_ptr<TitleScreen> m_titleScreen;
     runtime::SpritePtr m_staticUiLayer;
     runtime::SpritePtr m_interactiveUILayer;
@@ -251,8 +303,16 @@ private:
     bool m_started = false;
     runtime::ListenerId m_addedId = 0;
     std::vector<runtime::ListenerId> m_controllerListeners;
+    runtime::ListenerId m_matchWinListener = 0;
+    // The milestone dialogs on display, by modal name, with their listeners.
+    struct MilestoneModal {
+        std::shared_ptr<runtime::Sprite> dialog;
+        runtime::ListenerId listener = 0;
+    };
+    std::map<QString, MilestoneModal> m_milestoneModals;
     runtime::ListenerId m_summaryListener = 0;
     runtime::ListenerId m_pauseMenuListener = 0;
+    runtime::ListenerId m_profileListener = 0;
     // Replaced at every level start and teardown: callbacks made for a level hold it weakly.
     std::shared_ptr<int> m_levelToken = std::make_shared<int>(0);
 };

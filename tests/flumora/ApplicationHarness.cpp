@@ -7,6 +7,7 @@
 #include "flumora/display/PauseMenu.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/events/GameEvent.h"
+#include "flumora/events/UIEvent.h"
 #include "flumora/display/ui/MouseCursor.h"
 #include "flumora/display/ui/QuestionModal.h"
 #include "flumora/level/LevelModel.h"
@@ -299,6 +300,27 @@ bool ApplicationHarness::pressPause()
         return false;
     clickOn(*hud.pauseButton());
     return app().pauseMenu() != nullptr;
+}
+
+bool ApplicationHarness::bannerShows(const QString& title, const QString& description) const
+{
+    const auto& banner = app().levelInfo();
+    if (!banner || !banner->bmpTitle() || !banner->bmpDescription())
+        return false;
+    auto reference = std::make_shared<flumora::LevelInfoScreen>();
+    reference->show(title, description, 0);
+    const bool same = banner->bmpTitle()->bitmapData()->image() == reference->bmpTitle()->bitmapData()->image() &&
+                      banner->bmpDescription()->bitmapData()->image() ==
+                          reference->bmpDescription()->bitmapData()->image();
+    reference->shutdown();
+    return same;
+}
+
+void ApplicationHarness::titleAction(const QString& action)
+{
+    ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() && !app().titleScreen()->waitProfileLatched(); }));
+    flumora::UIEvent event(flumora::UIEvent::BUTTON_SELECT, false, false, action);
+    app().titleScreen()->dispatchEvent(event);
 }
 
 void ApplicationHarness::removeStore()

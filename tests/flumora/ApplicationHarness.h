@@ -35,7 +35,7 @@ public:
     bool isFullScreenAvailable(int, int, int) const override { return fullScreenAvailable; }
     void setFullScreenOn(int, int, int) override { ++fullScreenOnCalls; }
     void exitFullScreen() override { ++exitFullScreenCalls; }
-    void setAspectCorrection(bool) override {}
+    void setAspectCorrection(bool on) override { aspectCorrections.append(on); }
     bool wasWideScreenAtStart() const override { return wide; }
     bool browseToUrl(const QString& address) override { opened.append(address); return true; }
     void exitApp() override { ++exitAppCalls; }
@@ -45,6 +45,7 @@ public:
     QString playState;
     QStringList lines;
     QStringList opened;
+    QList<bool> aspectCorrections;
     bool fullScreenAvailable = false;
     bool wide = false;
     int fullScreenOnCalls = 0;
@@ -112,6 +113,10 @@ protected:
     void confirmTitleQuestion();
     // Presses the HUD's pause button once it answers; true when the pause menu opened.
     bool pressPause();
+    // Whether the level banner shows these two lines now.
+    bool bannerShows(const QString& title, const QString& description) const;
+    // Sends a choice to the title as its menu would, once the title is up and its profile known.
+    void titleAction(const QString& action);
     // Deletes the store file, so that a test sees exactly what the next save writes.
     void removeStore();
 

@@ -4,9 +4,11 @@ list(APPEND FLUMORA_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/ProfilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationHarness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationCommandsTest.cpp
 )
 list(APPEND FLUMORA_SCENARIOS
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationHarness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationScenarioTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationProgressTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationMatchTest.cpp
 )
