@@ -291,6 +291,10 @@ void LevelView::handleTileOut(const TilePtr& tile)
 {
     if (acceptsInput())
         unhoverTile(tile);
+    else
+        // The grid takes no input (the last tutorial step), but a look left on a tile the
+        // pointer has left would stay until the pointer came back.
+        tile->setHilighted(false);
 }
 
 void LevelView::onTutorialMessage(const TutorialMsgDef& step)

@@ -371,6 +371,25 @@ TEST_F(LevelViewTest, PlayStartGivesTheTileUnderThePointerItsLook)
     EXPECT_EQ(ui().cursorRequest(), "RotateCursor");
 }
 
+TEST_F(LevelViewTest, TheHoverLookGoesWithThePointerWhileTheLastStepShows)
+{
+    // A step that waits for the turner's turn, then the last step, which takes no input.
+    build(kBoard, {TutorialMsgDef("turn", {QPointF(3, 0)}, {QPointF(3, 0)}), TutorialMsgDef("done")});
+    startLevel();
+    moveTo(3, 0);
+    ASSERT_TRUE(at(3, 0)->hilighted());
+    clickTile(3, 0);
+    ASSERT_TRUE(runUntil([this] { return model->tutorialMsgIndex == 2; }));
+    // The pointer leaves the tile: its look goes, though the grid takes no input now ...
+    move(-100, 20);
+    EXPECT_FALSE(at(3, 0)->hilighted());
+    // ... and it stays gone once play starts.
+    click(-100, 20);
+    controller->skipTutorial();
+    ASSERT_TRUE(model->isStarted);
+    EXPECT_FALSE(at(3, 0)->hilighted());
+}
+
 // --- tutorial display --------------------------------------------------------------------------
 
 TEST_F(LevelViewTest, TutorialStepsComeAndGoWithTheControllerAndThePause)
