@@ -208,6 +208,13 @@ void Stage::runFrame()
                 c.clip->advanceFrame();
         }
         DisplayObject::broadcastEnterFrame();
+        // Things move, appear and vanish under a pointer that stands still: find out again what
+        // it is over, so over/out looks do not stick to an object that has gone from under it.
+        if (m_pointerInside) {
+            auto target = Tracked(hitTest(m_mouse));
+            auto hold = target.lock();
+            updateHover(target.raw);
+        }
     }
     d->inFrame = false;
     releaseDeferred();
@@ -318,6 +325,7 @@ void Stage::pointerMove(const Point& p)
     {
         Busy busy(d->busy);
         m_mouse = p;
+        m_pointerInside = true;
         auto target = Tracked(hitTest(p));
         auto hold = target.lock();
         updateHover(target.raw);
@@ -331,6 +339,7 @@ void Stage::pointerDown(const Point& p)
     {
         Busy busy(d->busy);
         m_mouse = p;
+        m_pointerInside = true;
         auto target = Tracked(hitTest(p));
         auto hold = target.lock();
         updateHover(target.raw);
@@ -354,6 +363,7 @@ void Stage::pointerUp(const Point& p)
     {
         Busy busy(d->busy);
         m_mouse = p;
+        m_pointerInside = true;
         auto target = Tracked(hitTest(p));
         auto hold = target.lock();
         updateHover(target.raw);
@@ -374,6 +384,7 @@ void Stage::pointerLeave()
 {
     {
         Busy busy(d->busy);
+        m_pointerInside = false;
         updateHover(nullptr);
     }
     releaseDeferred();

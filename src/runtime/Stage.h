@@ -123,6 +123,7 @@ private:
     std::uint64_t m_frameCount = 0;
     Point m_mouse;
     bool m_pointerDown = false;
+    bool m_pointerInside = false; // the pointer has been seen over the stage and has not left it
     bool m_systemCursorVisible = true;
 };
 

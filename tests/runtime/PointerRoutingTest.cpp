@@ -78,6 +78,34 @@ TEST_F(PointerRoutingTest, OverOutAndRollFollowThePointer)
     }
 }
 
+TEST_F(PointerRoutingTest, AStillPointerNoticesWhatMovesUnderIt)
+{
+    auto a = box("A", 0, 0, 50, 50);
+    auto b = box("B", 100, 0, 50, 50);
+    stage().addChild(a);
+    stage().addChild(b);
+    const std::initializer_list<QString> kinds = {MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT};
+    record(a, kinds);
+    record(b, kinds);
+
+    move(10, 10);
+    EXPECT_EQ(take(), QStringList({"A:rollOver:A"}));
+    // B slides under the pointer and A away, without the pointer moving.
+    b->setX(0);
+    a->setX(300);
+    frames(1);
+    EXPECT_EQ(take(), QStringList({"A:rollOut:A", "B:rollOver:B"}));
+    frames(1);
+    EXPECT_TRUE(take().isEmpty());
+
+    // Once the pointer has left the window, nothing is under it any more.
+    stage().pointerLeave();
+    take();
+    a->setX(0);
+    frames(1);
+    EXPECT_TRUE(take().isEmpty());
+}
+
 TEST_F(PointerRoutingTest, OverAndOutBetweenPartsCanBeTakenInTheCapturePhase)
 {
     auto tile = std::make_shared<Sprite>();
