@@ -69,3 +69,5 @@ list(APPEND FLUMORA_RESOURCE_FILES
 if(EXISTS ${CMAKE_SOURCE_DIR}/assets/audio.cmake)
   include(${CMAKE_SOURCE_DIR}/assets/audio.cmake)
 endif()
+# The story pages' art, scripts and narration.
+include(${CMAKE_SOURCE_DIR}/assets/story.cmake)

@@ -1,4 +1,8 @@
 #include "display/AssetLibrary.h"
+#include "display/story/StoryPageFour.h"
+#include "display/story/StoryPageOne.h"
+#include "display/story/StoryPageThree.h"
+#include "display/story/StoryPageTwo.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Sprite.h"
 #include <QHash>
@@ -145,6 +149,19 @@ Asset music(const char* name, bool loop = true)
                  .path = QStringLiteral(":/music/%1.ogg").arg(QLatin1String(name)), .size = {}, .build = {}, .loop = loop};
 }
 
+// A story page: its drawing and script under ":/story/", its builder a StoryPage subclass.
+Asset storyClip(const char* name, const char* page, runtime::DisplayObjectPtr (*build)())
+{
+    return Asset{.name = QString::fromLatin1(name), .kind = Asset::Kind::Sprite,
+                 .path = QStringLiteral(":/story/%1.svg").arg(QLatin1String(page)), .size = QSize(800, 600), .build = build};
+}
+
+Asset narration(const char* name, const char* page)
+{
+    return Asset{.name = QString::fromLatin1(name), .kind = Asset::Kind::Sound,
+                 .path = QStringLiteral(":/story/%1.ogg").arg(QLatin1String(page)), .size = {}, .build = {}};
+}
+
 Asset levels(const char* name)
 {
     return Asset{.name = QString::fromLatin1(name), .kind = Asset::Kind::Text,
@@ -220,6 +237,14 @@ Asset levels(const char* name)
     X(SnowHillsBgAssetsSprite,                                                                         \
       sprite("SnowHillsBgAssetsSprite", "scenery/snow_hills.svg", 1300, 600, buildSnowHills))          \
     X(SpriteTitle, sprite("SpriteTitle", "title/title_sprite.svg", 800, 250, buildTitle))              \
+    X(StoryPageOneClass, storyClip("StoryPageOneClass", "page_one", &StoryPageOne::build))             \
+    X(StoryPageTwoClass, storyClip("StoryPageTwoClass", "page_two", &StoryPageTwo::build))             \
+    X(StoryPageThreeClass, storyClip("StoryPageThreeClass", "page_three", &StoryPageThree::build))     \
+    X(StoryPageFourClass, storyClip("StoryPageFourClass", "page_four", &StoryPageFour::build))         \
+    X(StoryPageOneNarration, narration("StoryPageOneNarration", "page_one"))                           \
+    X(StoryPageTwoNarration, narration("StoryPageTwoNarration", "page_two"))                           \
+    X(StoryPageThreeNarration, narration("StoryPageThreeNarration", "page_three"))                     \
+    X(StoryPageFourNarration, narration("StoryPageFourNarration", "page_four"))                        \
     X(ClickOneSound, sound("ClickOneSound"))                                                           \
     X(ClickTwoSound, sound("ClickTwoSound"))                                                           \
     X(TwistPieceSound, sound("TwistPieceSound"))                                                       \

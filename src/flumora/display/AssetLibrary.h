@@ -111,6 +111,18 @@ public:
     // A child "trueTitle" (the title lettering) and the pipe pieces it is assembled from.
     static const Asset& SpriteTitle;
 
+    // --- story pages ----------------------------------------------------------------------------
+    // Timeline clips (StoryPage), 800 × 600 around the design stage, built fresh at each call of
+    // build(); each plays its narration, the sound beside it, as its own sound.
+    static const Asset& StoryPageOneClass;
+    static const Asset& StoryPageTwoClass;
+    static const Asset& StoryPageThreeClass;
+    static const Asset& StoryPageFourClass;
+    static const Asset& StoryPageOneNarration;
+    static const Asset& StoryPageTwoNarration;
+    static const Asset& StoryPageThreeNarration;
+    static const Asset& StoryPageFourNarration;
+
     // --- sounds ---------------------------------------------------------------------------------
     static const Asset& ClickOneSound;
     static const Asset& ClickTwoSound;

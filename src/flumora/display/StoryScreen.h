@@ -87,7 +87,6 @@ private:
     void onCloseUpdate();
     void onCloseComplete();
     void discardClip();
-    void onAddedToStage();
     // The page container drawn into a white full-screen picture, the strip left of x 0 white.
     runtime::BitmapDataPtr drawPage() const;
     runtime::BitmapDataPtr half(const runtime::BitmapData& full, int fromX, bool mirrored) const;

@@ -17,6 +17,8 @@ namespace vozevozeruvu {
 
 namespace {
 constexpr int kChannels = 32;
+// Reserved: effects never take it, and the sound volume leaves it alone.
+constexpr int kNarrationChannel = 0;
 
 int mixVolume(double v)
 {
@@ -89,6 +91,7 @@ void SoundManager::openAudio()
     }
     if (m_mixerOpen) {
         Mix_AllocateChannels(kChannels);
+        Mix_ReserveChannels(kNarrationChannel + 1);
         Mix_Volume(-1, mixVolume(m_soundVolume));
         Mix_VolumeMusic(mixVolume(m_musicVolume));
     }
@@ -191,7 +194,58 @@ void SoundManager::setSoundVolume(double volume)
     if (!m_mixerOpen)
         return;
     for (size_t ch = 0; ch < m_channelScale.size(); ++ch)
-        Mix_Volume(static_cast<int>(ch), mixVolume(m_soundVolume * m_channelScale[ch]));
+        if (static_cast<int>(ch) != kNarrationChannel)
+            Mix_Volume(static_cast<int>(ch), mixVolume(m_soundVolume * m_channelScale[ch]));
+}
+
+// --- narration ------------------------------------------------------------------------------
+
+void SoundManager::playNarration(const Asset& track, double volume)
+{
+    m_narrationVolume = std::clamp(volume, 0.0, 1.0);
+    m_narration = nullptr;
+    if (!m_mixerOpen) {
+        m_narration = &track;
+        return;
+    }
+    Mix_HaltChannel(kNarrationChannel);
+    Mix_Chunk* chunk = chunkFor(track);
+    if (!chunk)
+        return;
+    Mix_Volume(kNarrationChannel, mixVolume(m_narrationVolume));
+    if (Mix_PlayChannel(kNarrationChannel, chunk, 0) < 0) {
+        qCWarning(lcSound).noquote() << "narration" << track.name << "could not start:" << SDL_GetError();
+        return;
+    }
+    m_narration = &track;
+}
+
+void SoundManager::setNarrationVolume(double volume)
+{
+    m_narrationVolume = std::clamp(volume, 0.0, 1.0);
+    if (m_mixerOpen)
+        Mix_Volume(kNarrationChannel, mixVolume(m_narrationVolume));
+}
+
+void SoundManager::stopNarration()
+{
+    if (m_mixerOpen)
+        Mix_HaltChannel(kNarrationChannel);
+    m_narration = nullptr;
+}
+
+bool SoundManager::isNarrationPlaying() const
+{
+    if (!m_narration)
+        return false;
+    return !m_mixerOpen || Mix_Playing(kNarrationChannel) != 0;
+}
+
+double SoundManager::mixerNarrationVolume() const
+{
+    if (!m_mixerOpen)
+        return m_narrationVolume;
+    return static_cast<double>(Mix_Volume(kNarrationChannel, -1)) / MIX_MAX_VOLUME;
 }
 
 // --- music ----------------------------------------------------------------------------------

@@ -33,6 +33,19 @@ public:
     // Silences every effect that is playing.
     void stopAllSounds();
 
+    // --- narration: one voice track at a time on a channel of its own -------------------------
+    // Its volume is absolute (0..1): the sound volume does not scale it, so an owner that wants
+    // it to follow the effects passes getSoundVolume(). A new narration replaces the one playing;
+    // stopAllSounds silences it too.
+    void playNarration(const Asset& track, double volume);
+    void setNarrationVolume(double volume);
+    void stopNarration();
+    const Asset* currentNarration() const { return m_narration; }
+    double narrationVolume() const { return m_narrationVolume; }
+    bool isNarrationPlaying() const;
+    // The volume the mixer's narration channel is set to (0..1), to check what is applied.
+    double mixerNarrationVolume() const;
+
     // --- music ------------------------------------------------------------------------------
     // Replaces the current track. A positive `fadeInSeconds` brings the new track up from
     // silence over that time; zero or less starts it at full music volume.
@@ -94,6 +107,8 @@ private:
     std::unordered_map<const Asset*, LoadedMusic> m_music;
     std::uint64_t m_soundsStarted = 0;
     const Asset* m_lastSound = nullptr;
+    const Asset* m_narration = nullptr;
+    double m_narrationVolume = 1.0;
 };
 
 } // namespace vozevozeruvu

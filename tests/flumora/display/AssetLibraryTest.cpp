@@ -76,7 +76,7 @@ TEST(AssetLibrary, OtherNamesResolveToNothing)
 TEST(AssetLibrary, EveryEntryIsFoundUnderItsOwnNameWithTheRightKind)
 {
     const auto& all = AssetLibrary::all();
-    // pictures 62, sprites 3, sounds 17, music 6, level files 2
+    // pictures 62, sprites 3 and story clips 4, sounds 17 and narrations 4, music 6, level files 2
     int counts[5] = {};
     for (const Asset* a : all) {
         ASSERT_NE(a, nullptr);
@@ -91,7 +91,10 @@ TEST(AssetLibrary, EveryEntryIsFoundUnderItsOwnNameWithTheRightKind)
             EXPECT_TRUE(static_cast<bool>(a->build)) << a->name.toStdString();
             break;
         case Asset::Kind::Sound:
-            EXPECT_EQ(a->path, QStringLiteral(":/sounds/") + a->name + QStringLiteral(".wav"));
+            if (a->name.startsWith(QLatin1String("StoryPage")))
+                EXPECT_TRUE(a->path.startsWith(QLatin1String(":/story/")) && a->path.endsWith(QLatin1String(".ogg")));
+            else
+                EXPECT_EQ(a->path, QStringLiteral(":/sounds/") + a->name + QStringLiteral(".wav"));
             break;
         case Asset::Kind::Music:
             EXPECT_EQ(a->path, QStringLiteral(":/music/") + a->name + QStringLiteral(".ogg"));
@@ -101,9 +104,9 @@ TEST(AssetLibrary, EveryEntryIsFoundUnderItsOwnNameWithTheRightKind)
             break;
         }
     }
-    EXPECT_EQ(counts[static_cast<int>(Asset::Kind::Sound)], 17);
+    EXPECT_EQ(counts[static_cast<int>(Asset::Kind::Sound)], 17 + 4);
     EXPECT_EQ(counts[static_cast<int>(Asset::Kind::Music)], 6);
-    EXPECT_EQ(counts[static_cast<int>(Asset::Kind::Sprite)], 3);
+    EXPECT_EQ(counts[static_cast<int>(Asset::Kind::Sprite)], 3 + 4);
     EXPECT_EQ(counts[static_cast<int>(Asset::Kind::Text)], 2);
     EXPECT_FALSE(AssetLibrary::GlideSuccess.loop);
     EXPECT_TRUE(AssetLibrary::GlideMusic.loop);
