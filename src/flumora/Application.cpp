@@ -45,6 +45,9 @@
 #include "vozevozeruvu/utils/EventLatch.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QUrl>
 #include <QLoggingCategory>
 #include <exception>
@@ -91,6 +94,14 @@ int s_coreFrameRate = 30;
 std::shared_ptr<vozevozeruvu::NWBridge> s_nw;
 Application::BridgeFactory s_bridgeFactory;
 const vozevozeruvu::Asset* s_campaignLevels = nullptr;
+QString s_remoteLevelAddress;
+
+// A web address the game may fetch from or hand to the browser.
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
 
 const vozevozeruvu::Asset& campaignLevels()
 {
@@ -159,6 +170,14 @@ Application::Application()
 
 Application::~Application()
 {
+    if (m_levelsReply) {
+        QObject::disconnect(m_levelsReply, nullptr, m_levelsReply, nullptr);
+        m_levelsReply->abort();
+        delete m_levelsReply;
+        m_levelsReply = nullptr;
+    }
+    if (m_remoteLoadTimeout)
+        runtime::Timer::clearTimeout(m_remoteLoadTimeout);
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -186,6 +205,16 @@ void Application::setBridgeFactory(BridgeFactory factory)
 void Application::setCampaignLevels(const vozevozeruvu::Asset* levels)
 {
     s_campaignLevels = levels;
+}
+
+void Application::setRemoteLevelAddress(const QString& address)
+{
+    s_remoteLevelAddress = address;
+}
+
+QString Application::remoteLevelAddress()
+{
+    return s_remoteLevelAddress.isEmpty() ? REMOTE_LEVEL_PATH : s_remoteLevelAddress;
 }
 
 std::function<void()> Application::whileAlive(std::function<void()> fn)
@@ -630,8 +659,7 @@ void Application::refreshTitleProfile()
 void Application::gotoURL(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+    if (!isWebAddress(url)) {
         log(QStringLiteral("not opening a link that is not an http or https address"));
         return;
     }
@@ -664,6 +692,12 @@ void Application::onTitleAction(UIEvent& event)
         m_gameStateModel = m_campaignStateModel;
         bindOverlayTo(m_campaignStateModel, false);
         leaveTitle([this] { doMatch(); });
+    } else if (action == QLatin1String("playLotd")) {
+        m_isIndexSavable = false;
+        m_lotdStateModel = std::make_shared<GameStateModel>();
+        m_gameStateModel = m_lotdStateModel;
+        bindOverlayTo(m_lotdStateModel);
+        leaveTitle([this] { doLotd(); });
     } else if (action == QLatin1String("changeProfile")) {
         showProfile();
     } else if (action == QLatin1String("levelMaker")) {
@@ -1097,6 +1131,11 @@ void Application::finishCollection(bool)
     model.setLevelIndex(0);
     if (m_isIndexSavable)
         model.savableLevelIndex = 0;
+    if (m_gameStateModel != m_campaignStateModel) {
+        showStatusMsg(QStringLiteral("Check back soon for new levels of the day!"));
+        returnMainMenu();
+        return;
+    }
     // The unlocks, the awards, the final story and the champion screen follow the last level
     // here; until they are part of the game the player goes back to the title.
     returnMainMenu();
@@ -1107,6 +1146,7 @@ void Application::returnMainMenu()
     m_gameStateModel->setLevelIndex(m_gameStateModel->savableLevelIndex);
     closePauseMenu();
     closeMilestoneModals();
+    endLevelsRequest();
     tearDownLevel();
     tearDownMatch();
     // A this-level-only switch to easy ends with the run; a new game must not inherit it.
@@ -1138,6 +1178,168 @@ void Application::useEasyForThisLevel()
         if (auto m = weakModel.lock())
             m->difficultyLevel = earlier;
     };
+}
+
+// --- levels of the day ------------------------------------------------------------------------------
+
+void Application::doLotd()
+{
+    m_gameUIOverlay->setMatchMode(false);
+    if (m_levelInfo) {
+        m_levelInfo->shutdown();
+        m_staticUiLayer->removeChild(m_levelInfo.get());
+    }
+    m_levelInfo = std::make_shared<LevelInfoScreen>();
+    UIManager::getInstance().addStaticOverlay(m_levelInfo);
+    std::weak_ptr<GameStateModel> run = m_lotdStateModel;
+    loadLevels(remoteLevelAddress(), [this, run] {
+        // The player may have gone back to the title (a host exit) while the levels came in.
+        if (!isPlayingLotd() || run.lock() != m_lotdStateModel || m_levelCollection.isEmpty())
+            return;
+        playLevel(m_levelCollection[0]);
+    });
+}
+
+void Application::loadLevels(const QString& address, std::function<void()> then)
+{
+    showStatusMsg(QStringLiteral("Connecting to level server..."));
+    endLevelsRequest();
+
+    const QUrl url(address, QUrl::StrictMode);
+    if (!isWebAddress(url)) {
+        onLevelsStreamError(QStringLiteral("the level server's address is not an http or https address"));
+        return;
+    }
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    QNetworkRequest request(url);
+    // The game's own time-out runs on its clock; the network keeps none of its own.
+    request.setTransferTimeout(0);
+    QNetworkReply* reply = m_network->get(request);
+    m_levelsReply = reply;
+    m_loadCompleteHandler = [this, then = std::move(then)] {
+        m_loadCompleteHandler = nullptr;
+        if (then)
+            then();
+    };
+
+    std::weak_ptr<runtime::EventDispatcher> self = weak_from_this();
+    // Each listener has the reply as its context, so stopping to listen is one disconnect.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [self, this, reply](qint64 loaded, qint64 total) {
+        if (self.lock() && reply == m_levelsReply)
+            onLevelsProgress(loaded, total);
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [self, this, reply] {
+        if (self.lock() && reply == m_levelsReply)
+            onLevelsFinished(reply);
+    });
+    m_remoteLoadTimeout = runtime::Timer::setTimeout(REMOTE_LEVEL_TIMEOUT, whileAlive([this] {
+        m_remoteLoadTimeout = 0;
+        onLevelsTimeout();
+    }));
+}
+
+void Application::endLevelsRequest()
+{
+    if (m_remoteLoadTimeout) {
+        runtime::Timer::clearTimeout(m_remoteLoadTimeout);
+        m_remoteLoadTimeout = 0;
+    }
+    if (QNetworkReply* reply = std::exchange(m_levelsReply, nullptr)) {
+        QObject::disconnect(reply, nullptr, reply, nullptr);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void Application::onLevelsFinished(QNetworkReply* reply)
+{
+    // An answer with an HTTP error status is judged by its text like any other; only a request
+    // that got no answer at all is an error.
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const QNetworkReply::NetworkError error = reply->error();
+    if (answered || error == QNetworkReply::NoError) {
+        const QByteArray text = reply->read(MAX_REMOTE_LEVEL_BYTES + 1);
+        endLevelsRequest();
+        if (text.size() > MAX_REMOTE_LEVEL_BYTES)
+            onLevelsStreamError(QStringLiteral("the answer is larger than a level file can be"));
+        else
+            onLevelsLoaded(text);
+        return;
+    }
+    const QString reason = reply->errorString();
+    const bool security = error == QNetworkReply::SslHandshakeFailedError;
+    endLevelsRequest();
+    onLevelsError(security ? QStringLiteral("securityError") : QStringLiteral("ioError"), reason);
+}
+
+void Application::onLevelsLoaded(const QByteArray& text)
+{
+    auto handler = std::move(m_loadCompleteHandler);
+    m_loadCompleteHandler = nullptr;
+    std::optional<QList<LevelDef>> levels = LevelValidator::loadCollection(text, QStringLiteral("levels of the day"));
+    if (!levels) {
+        onLevelsStreamError(QStringLiteral("the answer holds no playable level"));
+        return;
+    }
+    m_levelCollection = *levels;
+    GameStateModel& model = *m_gameStateModel;
+    if (model.levelIndex() >= unsigned(m_levelCollection.size())) {
+        model.setLevelIndex(0);
+        if (m_isIndexSavable)
+            model.savableLevelIndex = 0;
+    }
+    showStatusMsg(QStringLiteral("...loaded!"));
+    if (handler)
+        handler();
+}
+
+void Application::onLevelsProgress(qint64 loaded, qint64 total)
+{
+    if (loaded > MAX_REMOTE_LEVEL_BYTES) {
+        endLevelsRequest();
+        onLevelsStreamError(QStringLiteral("the answer is larger than a level file can be"));
+        return;
+    }
+    const qint64 percent = total <= 0 ? std::min<qint64>(86, loaded / 20000) : 100 * loaded / total;
+    updateStatusMsg(QStringLiteral("Loading levels...") + QString::number(percent) + QStringLiteral("%"));
+}
+
+void Application::onLevelsTimeout()
+{
+    endLevelsRequest();
+    playFallbackLevels(QStringLiteral("Couldn't contact the level server (timeout).  Loading cached levels."),
+                       QStringLiteral("no answer within %1 ms").arg(REMOTE_LEVEL_TIMEOUT));
+}
+
+void Application::onLevelsStreamError(const QString& reason)
+{
+    endLevelsRequest();
+    playFallbackLevels(QStringLiteral("Connection error.  Check firewall.  Loading cached levels."), reason);
+}
+
+void Application::onLevelsError(const QString& typeName, const QString& reason)
+{
+    endLevelsRequest();
+    playFallbackLevels(QStringLiteral("Couldn't contact the level server:") + typeName +
+                           QStringLiteral(":  Loading cached levels."),
+                       typeName + QStringLiteral(" (") + reason + QStringLiteral(")"));
+}
+
+void Application::playFallbackLevels(const QString& status, const QString& reason)
+{
+    m_loadCompleteHandler = nullptr;
+    log(QStringLiteral("levels of the day: ") + reason + QStringLiteral("; playing the cached levels"));
+    showStatusMsg(status);
+    if (!isPlayingLotd())
+        return;
+    loadLevelsInternal(AssetLibrary::FallBackLotdLevels);
+    if (m_levelCollection.isEmpty()) {
+        showStatusMsg(QStringLiteral("The levels could not be read."));
+        returnMainMenu();
+        return;
+    }
+    playLevel(m_levelCollection[qsizetype(m_gameStateModel->levelIndex())]);
 }
 
 // --- match mode ------------------------------------------------------------------------------------

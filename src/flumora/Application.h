@@ -8,11 +8,15 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <memory>
 #include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace runtime {
 class KeyboardEvent;
@@ -76,6 +80,12 @@ public:
     // The campaign's level file: the embedded collection unless a test or a tool points the game
     // at another one (null restores the embedded one).
     static void setCampaignLevels(const vozevozeruvu::Asset* levels);
+    // The level server's address for the levels of the day: REMOTE_LEVEL_PATH unless a test
+    // points the game at a server of its own (an empty text restores it).
+    static void setRemoteLevelAddress(const QString& address);
+    static QString remoteLevelAddress();
+    // A downloaded level file larger than this is not read.
+    static constexpr qint64 MAX_REMOTE_LEVEL_BYTES = 4 * 1024 * 1024;
 
     Application();
     ~Application() override;
@@ -157,6 +167,21 @@ public:
     bool isPlayingLotd() const;
     // Plays on easy until the next advance, then goes back to the difficulty in use now.
     void useEasyForThisLevel();
+
+    // Levels of the day: the collection from the level server, or the embedded fallback when the
+    // server cannot be reached or answers with something that is not a level file.
+    void doLotd();
+    // Asks the server for the collection; the continuation runs once it is loaded. On a time-out
+    // or an error the fallback collection is played instead.
+    void loadLevels(const QString& address, std::function<void()> then);
+    // The download's progress on the status line (a total of 0 or less: the server gave none).
+    void onLevelsProgress(qint64 loaded, qint64 total);
+    void onLevelsTimeout();
+    // The request could not start, or the answer was no level file.
+    void onLevelsStreamError(const QString& reason);
+    // A transport or security error, by the error's type name.
+    void onLevelsError(const QString& typeName, const QString& reason);
+    bool isLoadingLevels() const { return m_levelsReply != nullptr; }
 
     // Match mode and mirror match mode: an endless series of generated levels, continued at the
     // stored index (the mirror series once mirror match is open).
@@ -241,6 +266,11 @@ private:
     // Takes the level in play off the display and stops everything of it that is still pending.
     void tearDownLevel();
     void tearDownMatch();
+    void onLevelsFinished(QNetworkReply* reply);
+    void onLevelsLoaded(const QByteArray& text);
+    // Cancels the time-out and stops listening to the request; a late answer is not heard.
+    void endLevelsRequest();
+    void playFallbackLevels(const QString& status, const QString& reason);
     void onMatchWin();
     void advanceMatch();
     // A dialog of the milestones as a named modal: on any choice it is removed and shut down,
@@ -310,6 +340,11 @@ private:
         runtime::ListenerId listener = 0;
     };
     std::map<QString, MilestoneModal> m_milestoneModals;
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
+    QNetworkReply* m_levelsReply = nullptr;
+    std::uint64_t m_remoteLoadTimeout = 0;
+    std::function<void()> m_loadCompleteHandler;
     runtime::ListenerId m_summaryListener = 0;
     runtime::ListenerId m_pauseMenuListener = 0;
     runtime::ListenerId m_profileListener = 0;

@@ -11,4 +11,5 @@ list(APPEND FLUMORA_SCENARIOS
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationScenarioTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationProgressTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationMatchTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationLotdTest.cpp
 )

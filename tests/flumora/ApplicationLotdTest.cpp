@@ -1,0 +1,256 @@
+// Levels of the day: the request to a level server of the test's own on 127.0.0.1, its answer,
+// time-out and errors with the embedded fallback, and a run that stores nothing.
+#include "ApplicationHarness.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/level/xml/LevelValidator.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace apptest;
+using flumora::Application;
+
+namespace {
+
+// A level server that answers every request the way the test tells it to.
+class FakeLevelServer {
+public:
+    enum class Mode { Answer, Hold, Drop };
+
+    FakeLevelServer()
+    {
+        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost, 0));
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                accept(socket);
+        });
+    }
+    QString address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/ws/game/bnt.flumora/levels/").arg(m_server.serverPort());
+    }
+    // Sends the answer to every request that was held.
+    void answerHeld()
+    {
+        for (QTcpSocket* socket : std::exchange(m_held, {}))
+            answer(socket);
+    }
+
+    Mode mode = Mode::Answer;
+    int status = 200;
+    QByteArray body;
+    QList<QByteArray> requests;
+
+private:
+    void accept(QTcpSocket* socket)
+    {
+        auto* buffer = new QByteArray;
+        QObject::connect(socket, &QObject::destroyed, [buffer] { delete buffer; });
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            if (!buffer->contains("\r\n\r\n"))
+                return;
+            requests.append(*buffer);
+            buffer->clear();
+            if (mode == Mode::Drop)
+                socket->abort();
+            else if (mode == Mode::Hold)
+                m_held.append(socket);
+            else
+                answer(socket);
+        });
+    }
+    void answer(QTcpSocket* socket)
+    {
+        socket->write(QStringLiteral("HTTP/1.1 %1 Whatever\r\nContent-Type: text/xml\r\nContent-Length: %2\r\n"
+                                     "Connection: close\r\n\r\n")
+                          .arg(status)
+                          .arg(body.size())
+                          .toLatin1() +
+                      body);
+        socket->disconnectFromHost();
+    }
+
+    QTcpServer m_server;
+    QList<QTcpSocket*> m_held;
+};
+
+// Two daily levels, told apart from the campaign's and the fallback's by their titles.
+QByteArray dailyLevels()
+{
+    return turnOneLevels(2, 100).replace("<title>Level ", "<title>Daily ").toUtf8();
+}
+
+QList<flumora::LevelDef> fallbackLevels()
+{
+    QFile file(flumora::AssetLibrary::FallBackLotdLevels.path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return flumora::LevelValidator::loadCollection(file.readAll(), "fallback").value_or(QList<flumora::LevelDef>());
+}
+
+} // namespace
+
+class ApplicationLotd : public ApplicationHarness {
+protected:
+    void SetUp() override
+    {
+        ApplicationHarness::SetUp();
+        useLevels(turnOneLevels(3, 100));
+        Application::setRemoteLevelAddress(server.address());
+        server.body = dailyLevels();
+    }
+    void TearDown() override
+    {
+        ApplicationHarness::TearDown();
+        Application::setRemoteLevelAddress(QString());
+    }
+    // From the title to the request (the title hides first).
+    void startRun()
+    {
+        titleAction("playLotd");
+        ASSERT_TRUE(advanceUntil([&] { return app().isLoadingLevels() || app().levelModel(); }));
+    }
+    // Lets the network run without moving the game's clock, so the time-out cannot interfere.
+    bool pumpNetwork(const std::function<bool()>& done, int rounds = 500000)
+    {
+        for (int i = 0; i < rounds && !done(); ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return done();
+    }
+    QString status() const { return app().txtStatus()->text(); }
+    int fallbackLogLines() const
+    {
+        int count = 0;
+        for (const QString& line : bridge().lines)
+            count += line.startsWith("levels of the day:");
+        return count;
+    }
+
+    FakeLevelServer server;
+};
+
+TEST_F(ApplicationLotd, ADownloadedRunPlaysToTheEndAndStoresNothing)
+{
+    storeRecord("profiles", QVariantMap{{"gameProfiles", QVariantMap{{"Player 1", flumora::GameStateModel::getEmptyForm()}}},
+                                        {"activeProfile", "Player 1"}});
+    launch();
+    ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() != nullptr; }));
+    const QVariantMap before = app().campaignStateModel()->toExternalForm();
+    startRun();
+    EXPECT_EQ(status(), "Connecting to level server...");
+    ASSERT_TRUE(pumpNetwork([&] { return !app().isLoadingLevels(); }));
+
+    ASSERT_EQ(server.requests.size(), 1);
+    EXPECT_TRUE(server.requests[0].startsWith("GET /ws/game/bnt.flumora/levels/ HTTP/1.1\r\n")) << server.requests[0].constData();
+    EXPECT_EQ(status(), "...loaded!");
+    EXPECT_EQ(fallbackLogLines(), 0);
+    EXPECT_TRUE(app().isPlayingLotd());
+    EXPECT_FALSE(app().willSaveProgress());
+    ASSERT_TRUE(waitForLevelStart());
+    EXPECT_EQ(app().levelModel()->title, "Daily 1");
+    EXPECT_EQ(app().lotdStateModel()->difficultyLevel, "mediumCampaign");
+
+    ASSERT_TRUE(pressPause());
+    EXPECT_FALSE(app().pauseMenu()->difficultyAllowed());
+    clickOn(*app().pauseMenu()->btnResume());
+
+    ASSERT_TRUE(winAndChoose("GoldTrophy", 900, "play next level"));
+    ASSERT_TRUE(waitForLevelStart());
+    EXPECT_EQ(app().levelModel()->title, "Daily 2");
+    ASSERT_TRUE(winAndChoose("GoldTrophy", 900, "play next level"));
+    ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() != nullptr; }));
+    EXPECT_EQ(status(), "Check back soon for new levels of the day!");
+    EXPECT_FALSE(app().isPlayingLotd());
+    EXPECT_EQ(storedProgress(), before) << "the run left the stored campaign as it was";
+    EXPECT_EQ(app().getLevelCollection().value(0).title, "Level 1") << "the campaign is read again";
+}
+
+TEST_F(ApplicationLotd, WithoutAUsableAnswerTheFallbackLevelsArePlayed)
+{
+    const QList<flumora::LevelDef> fallback = fallbackLevels();
+    ASSERT_FALSE(fallback.isEmpty());
+    struct Case {
+        const char* name;
+        FakeLevelServer::Mode mode;
+        int httpStatus;
+        QByteArray body;
+        QString address; // empty: the fake server's
+        QString expectedStatus;
+        bool downloaded;
+    };
+    const Case cases[] = {
+        {"the connection drops", FakeLevelServer::Mode::Drop, 200, dailyLevels(), {},
+         "Couldn't contact the level server:ioError:  Loading cached levels.", false},
+        {"an answer that is not XML", FakeLevelServer::Mode::Answer, 200, "<html>oops", {},
+         "Connection error.  Check firewall.  Loading cached levels.", false},
+        {"XML without a playable level", FakeLevelServer::Mode::Answer, 200, "<response><game/></response>", {},
+         "Connection error.  Check firewall.  Loading cached levels.", false},
+        {"an address the game does not fetch from", FakeLevelServer::Mode::Answer, 200, dailyLevels(),
+         "file:///etc/passwd", "Connection error.  Check firewall.  Loading cached levels.", false},
+        {"an error status is judged by the levels it carries", FakeLevelServer::Mode::Answer, 500, dailyLevels(), {},
+         "...loaded!", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.mode = c.mode;
+        server.status = c.httpStatus;
+        server.body = c.body;
+        Application::setRemoteLevelAddress(c.address.isEmpty() ? server.address() : c.address);
+        launch();
+        bridge().lines.clear();
+        startRun();
+        ASSERT_TRUE(pumpNetwork([&] { return !app().isLoadingLevels(); }));
+        EXPECT_EQ(status(), c.expectedStatus);
+        EXPECT_EQ(fallbackLogLines(), c.downloaded ? 0 : 1) << "one line for the log";
+        ASSERT_TRUE(waitForLevelStart());
+        EXPECT_EQ(app().levelModel()->title, c.downloaded ? QString("Daily 1") : fallback[0].title);
+        EXPECT_EQ(app().getLevelCollection().size(), c.downloaded ? 2 : fallback.size());
+        shutdownRun();
+    }
+}
+
+TEST_F(ApplicationLotd, AServerThatAnswersTooLateIsNotHeard)
+{
+    server.mode = FakeLevelServer::Mode::Hold;
+    launch();
+    startRun();
+    ASSERT_TRUE(pumpNetwork([&] { return !server.requests.isEmpty(); }));
+    advance(5900);
+    EXPECT_TRUE(app().isLoadingLevels()) << "still waiting before 6 s";
+    advance(200);
+    EXPECT_FALSE(app().isLoadingLevels());
+    EXPECT_EQ(status(), "Couldn't contact the level server (timeout).  Loading cached levels.");
+    ASSERT_TRUE(waitForLevelStart());
+    const auto fallbackLevel = app().levelModel();
+
+    server.answerHeld();
+    pumpNetwork([] { return false; }, 20000);
+    advance(1000);
+    EXPECT_EQ(app().levelModel(), fallbackLevel) << "the late answer changes nothing";
+    EXPECT_EQ(app().levelModel()->title, fallbackLevels().value(0).title);
+    EXPECT_EQ(status(), "Couldn't contact the level server (timeout).  Loading cached levels.");
+}
+
+TEST_F(ApplicationLotd, ProgressIsShownAsAPercentage)
+{
+    launch();
+    ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() != nullptr; }));
+    struct Case {
+        qint64 loaded, total;
+        const char* expected;
+    } const cases[] = {
+        {500, 1000, "Loading levels...50%"},
+        {1000, 1000, "Loading levels...100%"},
+        {5 * 20000, 0, "Loading levels...5%"},
+        {5 * 20000 + 19999, -1, "Loading levels...5%"},
+        {86 * 20000, 0, "Loading levels...86%"},
+        {200 * 20000, 0, "Loading levels...86%"},
+    };
+    for (const auto& c : cases) {
+        app().onLevelsProgress(c.loaded, c.total);
+        EXPECT_EQ(status(), c.expected) << c.loaded << " of " << c.total;
+        EXPECT_EQ(app().txtStatus()->alpha(), 1);
+    }
+}
