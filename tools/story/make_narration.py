@@ -85,11 +85,10 @@ def make_page(page, work):
         "equalizer", "280", "1.0q", "-2",  # less boxiness
         "equalizer", "3200", "1.4q", "2",  # a little presence
         "pad", "0", "0.9",                # room for the reverb's tail
-        "reverb", "22", "60", "35",       # a small, soft room
-        "norm", "-1.5")
+        "reverb", "22", "60", "35")       # a small, soft room
     # A second pass: after reverb in one chain, sox measures the fade's end from half the track.
     polished = os.path.join(work, name + ".wav")
-    run("sox", roomy, polished, "fade", "t", "0.04", "-0", "0.5", "rate", "-v", "44100")
+    run("sox", roomy, polished, "fade", "t", "0.04", "-0", "0.5", "rate", "-v", "44100", "norm", "-1")
     total = seconds(polished)
     ogg = os.path.join(OUT, name + ".ogg")
     run("oggenc", "-Q", "-q", "4", "-o", ogg, polished)

@@ -452,6 +452,12 @@ TEST_F(StoryPageTest, PagesRenderInsideTheDesignStage)
     const vozevozeruvu::Asset* clips[] = {&flumora::AssetLibrary::StoryPageOneClass, &flumora::AssetLibrary::StoryPageTwoClass,
                                           &flumora::AssetLibrary::StoryPageThreeClass,
                                           &flumora::AssetLibrary::StoryPageFourClass};
+    // On white, as the story screen shows them.
+    auto paper = std::make_shared<runtime::Shape>();
+    paper->graphics().beginFill(0xFFFFFF, 1);
+    paper->graphics().drawRect(-115, 0, 1024, 600);
+    paper->graphics().endFill();
+    stage().addChild(paper);
     for (int i = 0; i < 4; ++i) {
         auto page = std::dynamic_pointer_cast<StoryPage>(clips[i]->build());
         page->setPosition(397, 300);
