@@ -162,6 +162,7 @@ TEST_F(StoryScreenTest, OpeningTurnShowsTheScreenThenThePage)
     EXPECT_EQ(screen->pageContainer()->parent(), nullptr);
     EXPECT_FALSE(screen->btnSkip()->visible());
     advance(500);
+    testsupport::Screenshot::save(stage(), QStringLiteral("story_opening_early"));
     clickSkip();
     EXPECT_FALSE(screen->isClosing());
 
