@@ -86,8 +86,10 @@ def day_sky():
     sky = svg.linear([(0, "#2E8FE8"), (0.55, "#7CC6F7"), (1, "#D9F2FF")], 0, 0, 0, 1)
     svg.add(rect(0, 0, W, H, fill=sky))
     sun = svg.radial([(0, "#FFFFF0", 0.95), (0.2, "#FFF6B0", 0.6), (1, "#FFF6B0", 0)], 0.5, 0.5, 0.5)
-    svg.add(circle(120, 70, 170, fill=sun))
-    for cx, cy, s, op in ((300, 120, 70, 0.85), (760, 90, 90, 0.8), (560, 260, 55, 0.6), (120, 330, 60, 0.55),
+    # The sun and the clouds keep clear of the band under the score line (y 60-160), where white
+    # text must stay readable.
+    svg.add(circle(40, 30, 150, fill=sun))
+    for cx, cy, s, op in ((330, 225, 60, 0.85), (760, 215, 75, 0.8), (560, 330, 55, 0.6), (120, 360, 60, 0.55),
                           (900, 330, 70, 0.5), (420, 470, 80, 0.5), (820, 520, 65, 0.45)):
         svg.add(cloud(cx, cy + 6, s, "#9CC9EC", op * 0.6))
         svg.add(cloud(cx, cy, s, "#FFFFFF", op))
