@@ -12,7 +12,9 @@
 #include "flumora/display/GameUIOverlay.h"
 #include "flumora/display/LevelInfoScreen.h"
 #include "flumora/display/LevelView.h"
+#include "flumora/display/ChampionScreen.h"
 #include "flumora/display/MatchLevelView.h"
+#include "flumora/display/StoryScreen.h"
 #include "flumora/display/PauseMenu.h"
 #include "flumora/display/SplashScreen.h"
 #include "flumora/display/SummaryScreen.h"
@@ -20,6 +22,8 @@
 #include "flumora/display/backgrounds/BackgroundLayer.h"
 #include "flumora/display/entities/ScoreBlurb.h"
 #include "flumora/display/ui/AwardModal.h"
+#include "flumora/display/ui/InGameDifficultyModal.h"
+#include "flumora/display/ui/TrophyRoomModal.h"
 #include "flumora/display/ui/QuestionModal.h"
 #include "flumora/display/ui/ProfileModal.h"
 #include "flumora/events/AdEvent.h"
@@ -71,6 +75,9 @@ const QString kPauseMenu = QStringLiteral("pauseMenu");
 const QString kProfileModal = QStringLiteral("profileModal");
 const QString kNotifyModal = QStringLiteral("notifyModal");
 const QString kAwardModal = QStringLiteral("awardModal");
+const QString kStoryScreen = QStringLiteral("storyScreen");
+const QString kTrophyRoom = QStringLiteral("trophyRoom");
+const QString kDifficultyChange = QStringLiteral("difficultyChange");
 
 // Full screen as the game asks for it: the design stage at 32 bits.
 constexpr int kFullWidth = 800, kFullHeight = 600, kFullDepth = 32;
@@ -89,6 +96,9 @@ constexpr int kMatchLevelPoints = 200, kMirrorLevelPoints = 350;
 constexpr double kBlurbX = 730, kBlurbY = 570;
 constexpr int kMirrorAwardLevels = 50;
 constexpr int kLightWater = 0, kZonChamp = 1, kMirrorZen = 2, kUltrazoner = 3;
+constexpr unsigned kMatchAwardLevel = 24; // the level before which match mode opens
+constexpr double kStoryMusicFade = 2.4;
+constexpr double kTrophyRoomLift = 40;
 
 int s_coreFrameRate = 30;
 std::shared_ptr<vozevozeruvu::NWBridge> s_nw;
@@ -373,7 +383,7 @@ void Application::initApp()
 
     m_saveStateManager = vozevozeruvu::SOSaveStateManagerImpl::create(APP_ID + VERSION);
     if (loadProfiles())
-        m_campaignStateModel->loadExternalForm(s_profiles->getGameState(s_profiles->getCurrentProfile()));
+        loadCampaignForm(s_profiles->getGameState(s_profiles->getCurrentProfile()));
 
     s_config = std::make_shared<Config>();
     loadConfig();
@@ -545,6 +555,14 @@ bool Application::saveGame()
     return m_saveStateManager->saveState(*s_profiles, kProfilesKey);
 }
 
+void Application::loadCampaignForm(const QVariantMap& form)
+{
+    m_campaignStateModel->loadExternalForm(form);
+    // The index read is also the one to store: a save before the next advance (the title's quit,
+    // a replay from the trophy room) must not put the player back at the first level.
+    m_campaignStateModel->savableLevelIndex = m_campaignStateModel->levelIndex();
+}
+
 bool Application::clearGame()
 {
     m_gameStateModel->reset();
@@ -561,7 +579,7 @@ void Application::createProfile()
     s_profiles->setCurrentProfile(kFirstProfile);
     if (m_titleScreen)
         m_titleScreen->showProfile(kFirstProfile, true);
-    m_campaignStateModel->loadExternalForm(empty);
+    loadCampaignForm(empty);
     saveGame();
     if (m_titleScreen) {
         m_titleScreen->setHasSaveGame(false);
@@ -617,7 +635,7 @@ void Application::updateProfiles(const QString& selected, const QStringList& rem
     s_profiles->setCurrentProfile(selected);
     if (!s_profiles->hasGameState(s_profiles->getCurrentProfile()))
         s_profiles->setCurrentProfile(remaining.first());
-    m_campaignStateModel->loadExternalForm(s_profiles->getGameState(s_profiles->getCurrentProfile()));
+    loadCampaignForm(s_profiles->getGameState(s_profiles->getCurrentProfile()));
     saveGame();
 }
 
@@ -692,6 +710,9 @@ void Application::onTitleAction(UIEvent& event)
         m_gameStateModel = m_campaignStateModel;
         bindOverlayTo(m_campaignStateModel, false);
         leaveTitle([this] { doMatch(); });
+    } else if (action == QLatin1String("trophyRoom")) {
+        m_isIndexSavable = false;
+        showTrophyRoom();
     } else if (action == QLatin1String("playLotd")) {
         m_isIndexSavable = false;
         m_lotdStateModel = std::make_shared<GameStateModel>();
@@ -830,9 +851,25 @@ void Application::playLevel(const LevelDef& level, bool notifyAllowed)
     playLevelInternal(level);
 }
 
-bool Application::milestoneBeforeLevel(const LevelDef&, bool)
+bool Application::milestoneBeforeLevel(const LevelDef& level, bool notifyAllowed)
 {
-    // The match-mode award before the level with index 24 and the story pages come in here.
+    GameStateModel& model = *m_gameStateModel;
+    if (notifyAllowed && m_gameStateModel == m_campaignStateModel && model.levelIndex() == kMatchAwardLevel &&
+        metricCount(model) == kMatchAwardLevel && !model.awards.value(kLightWater)) {
+        model.awards[kLightWater] = true;
+        model.matchLevelIndex = 0;
+        model.updateTotalScore();
+        notifyAward(AwardDef(AwardDef::LIGHT_WATER), [this, level] {
+            notifyUnlock(QStringLiteral("MATCH MODE has been unlocked on the main menu!"), level);
+        });
+        return true;
+    }
+    // Shown on every start of its level: a retry and a replay from the trophy room too.
+    const int page = StoryScreen::getScreenIndexForLevel(int(model.levelIndex()));
+    if (page != -1 && !isPlayingLotd()) {
+        showStory(page, level);
+        return true;
+    }
     return false;
 }
 
@@ -966,8 +1003,33 @@ void Application::onLevelFail()
 
 bool Application::milestoneAfterFailure()
 {
-    // The offer of an easier difficulty after the second failure comes in here.
-    return false;
+    if (m_failCount != 2 || m_gameStateModel != m_campaignStateModel ||
+        m_gameStateModel->difficultyLevel == DifficultyLevel::EASY)
+        return false;
+    checkDifficultyChange();
+    return true;
+}
+
+void Application::checkDifficultyChange()
+{
+    if (m_gameStateModel->difficultyLevel == DifficultyLevel::EASY) {
+        repeatLevel();
+        return;
+    }
+    auto dialog = InGameDifficultyModal::create();
+    std::weak_ptr<InGameDifficultyModal> weakDialog = dialog;
+    showMilestoneModal(dialog, kDifficultyChange, [this, weakDialog](const QString& action) {
+        auto answered = weakDialog.lock();
+        if (action == InGameDifficultyModal::YES) {
+            if (answered && answered->isLevelOnly()) {
+                useEasyForThisLevel();
+            } else {
+                m_gameStateModel->difficultyLevel = DifficultyLevel::EASY;
+                m_gameStateModel->savableDifficulty = DifficultyLevel::EASY;
+            }
+        }
+        repeatLevel();
+    });
 }
 
 void Application::repeatLevel()
@@ -1026,10 +1088,16 @@ void Application::onLevelWin(GameEvent& event)
         show();
 }
 
-bool Application::milestoneBeforeSummary(const std::function<void()>&)
+bool Application::milestoneBeforeSummary(const std::function<void()>& showSummary)
 {
-    // The award for a platinum trophy on every level comes in here, before the summary.
-    return false;
+    GameStateModel& campaign = *m_campaignStateModel;
+    if (m_gameStateModel != m_campaignStateModel || campaign.awards.value(kUltrazoner) ||
+        !areAllTrophiesUnlockedPlatinum())
+        return false;
+    campaign.awards[kUltrazoner] = true;
+    m_summaryScreen->setVisible(false);
+    notifyAward(AwardDef(AwardDef::ULTRAZON), showSummary);
+    return true;
 }
 
 void Application::onSummaryAction(UIEvent& event)
@@ -1125,7 +1193,7 @@ bool Application::areAllTrophiesUnlockedPlatinum() const
     return true;
 }
 
-void Application::finishCollection(bool)
+void Application::finishCollection(bool allPlatinum)
 {
     GameStateModel& model = *m_gameStateModel;
     model.setLevelIndex(0);
@@ -1136,9 +1204,175 @@ void Application::finishCollection(bool)
         returnMainMenu();
         return;
     }
-    // The unlocks, the awards, the final story and the champion screen follow the last level
-    // here; until they are part of the game the player goes back to the title.
-    returnMainMenu();
+    // What opens here is stored by the next save (the champion screen's quit, the title's quit,
+    // the next advance).
+    auto finalStory = [this] { showFinalStory(); };
+    const AwardDef ultrazoner(AwardDef::ULTRAZON);
+    if (!model.awards.value(kZonChamp)) {
+        model.awards[kZonChamp] = true;
+        model.mirrorLevelIndex = 0;
+        model.updateTotalScore();
+        const bool ultra = allPlatinum && !model.awards.value(kUltrazoner);
+        if (ultra)
+            model.awards[kUltrazoner] = true;
+        std::function<void()> afterChamp = finalStory;
+        if (ultra)
+            afterChamp = [this, ultrazoner, finalStory] { notifyAward(ultrazoner, finalStory); };
+        notifyUnlock(QStringLiteral("MIRROR MATCH has been unlocked on the main menu!"), std::nullopt,
+                     AwardDef(AwardDef::CHAMP), afterChamp);
+        return;
+    }
+    if (allPlatinum && !model.awards.value(kUltrazoner)) {
+        model.awards[kUltrazoner] = true;
+        notifyAward(ultrazoner, finalStory);
+        return;
+    }
+    finalStory();
+}
+
+void Application::showFinalStory()
+{
+    if (isPlayingLotd())
+        return;
+    showStory(StoryScreen::getFinalStoryIndex(), std::nullopt);
+}
+
+void Application::showStory(int page, std::optional<LevelDef> next)
+{
+    closeStory();
+    // Made right before it shows: it pictures the screen as it is now.
+    m_storyScreen = std::make_shared<StoryScreen>(page, std::move(next));
+    m_storyListener = m_storyScreen->addEventListener(StoryScreen::CLOSE, [this](runtime::Event&) { onStoryClose(); });
+    UIManager::getInstance().addModal(m_storyScreen, kStoryScreen);
+    m_isStoryShowing = true;
+    SoundManager::getInstance().fadeOutMusic(kStoryMusicFade);
+}
+
+void Application::onStoryClose()
+{
+    auto story = std::move(m_storyScreen);
+    m_storyScreen.reset();
+    if (!story)
+        return;
+    UIManager::getInstance().removeModal(kStoryScreen);
+    m_isStoryShowing = false;
+    story->removeEventListener(m_storyListener);
+    m_storyListener = 0;
+    const std::optional<LevelDef> next = story->nextLevelDef;
+    if (next)
+        playLevelInternal(*next);
+    else
+        showWinScreen();
+    story->shutdown();
+}
+
+void Application::closeStory()
+{
+    auto story = std::move(m_storyScreen);
+    m_storyScreen.reset();
+    m_isStoryShowing = false;
+    if (!story)
+        return;
+    UIManager::getInstance().removeModal(kStoryScreen);
+    story->removeEventListener(m_storyListener);
+    m_storyListener = 0;
+    story->shutdown();
+}
+
+void Application::showWinScreen()
+{
+    SoundManager& sound = SoundManager::getInstance();
+    sound.stopMusic();
+    sound.playMusic(AssetLibrary::IstanbulMusic);
+    if (m_championScreen)
+        return;
+    m_championScreen = std::make_shared<ChampionScreen>(unsigned(std::max(0, m_campaignStateModel->score())));
+    m_gameLayer->addChild(m_championScreen);
+    m_championListener =
+        m_championScreen->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onChampionAction(e); });
+}
+
+void Application::onChampionAction(UIEvent& event)
+{
+    auto champion = std::move(m_championScreen);
+    m_championScreen.reset();
+    if (!champion)
+        return;
+    champion->removeEventListener(m_championListener);
+    m_championListener = 0;
+    std::weak_ptr<ChampionScreen> weakChampion = champion;
+    EventLatch::create(*champion, UIEvent::HIDE_COMPLETE, [weakChampion] {
+        if (auto c = weakChampion.lock()) {
+            if (auto* parent = c->parent())
+                parent->removeChild(c.get());
+            c->shutdown();
+        }
+    });
+    champion->hide();
+    if (event.action == ChampionScreen::QUIT) {
+        SoundManager::getInstance().stopMusic();
+        saveGame();
+        checkQuit();
+    } else {
+        // "mainMenu", and anything else the screen may send: never leave the player on it.
+        returnMainMenu();
+    }
+}
+
+// --- the trophy room ---------------------------------------------------------------------------------
+
+void Application::showTrophyRoom()
+{
+    if (m_trophyRoom)
+        return;
+    const GameStateModel& campaign = *m_campaignStateModel;
+    m_trophyRoom = TrophyRoomModal::create(m_levelCollection, campaign.getLevelMetrics(), campaign.score(), 0,
+                                           AwardDef::convertRawArray(campaign.awards));
+    UIManager::getInstance().addModal(m_trophyRoom, kTrophyRoom);
+    m_trophyRoom->setY(m_trophyRoom->y() - kTrophyRoomLift);
+    m_trophyRoomListener =
+        m_trophyRoom->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onTrophyRoomAction(e); });
+}
+
+void Application::closeTrophyRoom()
+{
+    auto room = std::move(m_trophyRoom);
+    m_trophyRoom.reset();
+    if (!room)
+        return;
+    UIManager::getInstance().removeModal(kTrophyRoom);
+    room->removeEventListener(m_trophyRoomListener);
+    m_trophyRoomListener = 0;
+    room->shutdown();
+}
+
+void Application::onTrophyRoomAction(UIEvent& event)
+{
+    closeTrophyRoom();
+    if (!event.params)
+        return; // "done": the title stays
+    const QVariantMap& params = *event.params;
+    bool indexRead = false;
+    const uint index = params.value(QStringLiteral("index")).toUInt(&indexRead);
+    const QString difficulty = params.value(QStringLiteral("difficulty")).toString();
+    GameStateModel& campaign = *m_campaignStateModel;
+    // Only a level the room shows open: one with a result, or the next one to play.
+    if (!indexRead || index >= unsigned(m_levelCollection.size()) || index > metricCount(campaign) ||
+        !DifficultyLevel::isKnown(difficulty)) {
+        log(QStringLiteral("trophy room: no such level to replay"));
+        return;
+    }
+    m_gameStateModel = m_campaignStateModel;
+    bindOverlayTo(m_campaignStateModel);
+    campaign.setLevelIndex(index);
+    if (auto earlier = storedMetric(campaign, index))
+        campaign.setRetryMetric(*earlier);
+    else
+        campaign.clearRetryMetric();
+    m_levelState = LEVELSTATE_RETRYING;
+    campaign.clearLevelMetrics();
+    campaign.difficultyLevel = difficulty;
+    leaveTitle([this] { doCampaign(); });
 }
 
 void Application::returnMainMenu()
@@ -1508,6 +1742,8 @@ void Application::showMilestoneModal(const std::shared_ptr<runtime::Sprite>& dia
 
 void Application::closeMilestoneModals()
 {
+    closeStory();
+    closeTrophyRoom();
     auto open = std::move(m_milestoneModals);
     m_milestoneModals.clear();
     for (auto& [name, entry] : open) {
@@ -1701,9 +1937,14 @@ void Application::NWSetActivated(bool active)
         sound.setSoundVolume(0);
         if (stage)
             stage->setFrameRate(1);
-        if (m_levelController && m_levelModel && !m_levelModel->isPaused && !m_pauseMenu && !summaryShown)
+        // A story page or a notice between levels stands over a level that is over: nothing is
+        // in play to hold, and a pause menu there would leave the player between two flows.
+        const bool betweenLevels = m_isStoryShowing || !m_milestoneModals.empty();
+        if (m_levelController && m_levelModel && !m_levelModel->isPaused && !m_pauseMenu && !summaryShown &&
+            !betweenLevels)
             pause(true);
-        // A story page showing mutes its narration here, once the story pages are part of the game.
+        if (m_isStoryShowing && m_storyScreen)
+            m_storyScreen->muteVolume();
         return;
     }
 
@@ -1711,8 +1952,13 @@ void Application::NWSetActivated(bool active)
         stage->setFrameRate(coreFrameRate());
     // Muted stays muted: the volumes come back only when the player has not switched sound off.
     if (!s_config->isMuted) {
-        if (!m_isStoryShowing)
+        if (!m_isStoryShowing) {
             sound.setMusicVolume(s_config->musicVolume);
+        } else {
+            sound.setSoundVolume(s_config->soundVolume);
+            if (m_storyScreen)
+                m_storyScreen->resetVolume();
+        }
         sound.setSoundVolume(s_config->soundVolume);
         if (m_levelController)
             sound.setMusicVolume(s_config->musicVolume);

@@ -30,6 +30,9 @@ struct Asset;
 namespace flumora {
 
 class BackgroundLayer;
+class ChampionScreen;
+class StoryScreen;
+class TrophyRoomModal;
 class Config;
 class GameEvent;
 class GameStateModel;
@@ -196,6 +199,14 @@ public:
                       const std::optional<AwardDef>& award = std::nullopt, std::function<void()> then = {});
     // The award dialog; the continuation runs when it is dismissed.
     void notifyAward(const AwardDef& award, std::function<void()> then);
+    // After a second failure: the offer to play on easy, for this level or for good.
+    void checkDifficultyChange();
+    // Every campaign level over the trophy room, where an open level can be replayed.
+    void showTrophyRoom();
+    // The champion screen after the campaign's final story.
+    void showWinScreen();
+    // Every level of the collection has a campaign result with a platinum trophy.
+    bool areAllTrophiesUnlockedPlatinum() const;
     void pause(bool immediate = false);
     void unpause(bool immediate = false);
     void checkQuit();
@@ -224,6 +235,10 @@ public:
     const std::shared_ptr<TitleScreen>& titleScreen() const { return m_titleScreen; }
     const std::shared_ptr<PauseMenu>& pauseMenu() const { return m_pauseMenu; }
     const std::shared_ptr<ProfileModal>& profileModal() const { return m_profileModal; }
+    const std::shared_ptr<TrophyRoomModal>& trophyRoom() const { return m_trophyRoom; }
+    const std::shared_ptr<StoryScreen>& storyScreen() const { return m_storyScreen; }
+    const std::shared_ptr<ChampionScreen>& championScreen() const { return m_championScreen; }
+    bool isStoryShowing() const { return m_isStoryShowing; }
     const std::shared_ptr<LevelModel>& levelModel() const { return m_levelModel; }
     const std::shared_ptr<LevelController>& levelController() const { return m_levelController; }
     const std::shared_ptr<LevelView>& levelView() const { return m_levelView; }
@@ -282,14 +297,25 @@ private:
     // The better of the result just played and the one held for the level, held for its replay.
     void holdBetterRetryMetric();
     void applyVolumes();
+    // A stored progress form becomes the campaign.
+    void loadCampaignForm(const QVariantMap& form);
 
     // Where the campaign's milestones (awards, story pages, the easier-difficulty offer, the end
     // of the campaign) come in. Each returns true when it has taken over the flow.
     bool milestoneBeforeLevel(const LevelDef& level, bool notifyAllowed);
     bool milestoneAfterFailure();
     bool milestoneBeforeSummary(const std::function<void()>& showSummary);
+    // The end of the collection: the unlocks and awards, the final story, the champion screen.
     void finishCollection(bool allPlatinum);
-    bool areAllTrophiesUnlockedPlatinum() const;
+    // A story page over everything; its close plays the level, or shows the champion screen
+    // after the final story.
+    void showStory(int page, std::optional<LevelDef> next);
+    void showFinalStory();
+    void onStoryClose();
+    void closeStory();
+    void onChampionAction(UIEvent& event);
+    void onTrophyRoomAction(UIEvent& event);
+    void closeTrophyRoom();
 
     // A callback that runs only while the level it was made for is still the one in play.
     std::function<void()> forThisLevel(std::function<void()> fn);
@@ -322,6 +348,9 @@ private:
     std::shared_ptr<GameUIOverlay> m_gameUIOverlay;
     std::shared_ptr<PauseMenu> m_pauseMenu;
     std::shared_ptr<ProfileModal> m_profileModal;
+    std::shared_ptr<TrophyRoomModal> m_trophyRoom;
+    std::shared_ptr<StoryScreen> m_storyScreen;
+    std::shared_ptr<ChampionScreen> m_championScreen;
     std::shared_ptr<TitleScreen> m_titleScreen;
     runtime::SpritePtr m_staticUiLayer;
     runtime::SpritePtr m_interactiveUILayer;
@@ -348,6 +377,9 @@ private:
     runtime::ListenerId m_summaryListener = 0;
     runtime::ListenerId m_pauseMenuListener = 0;
     runtime::ListenerId m_profileListener = 0;
+    runtime::ListenerId m_trophyRoomListener = 0;
+    runtime::ListenerId m_storyListener = 0;
+    runtime::ListenerId m_championListener = 0;
     // Replaced at every level start and teardown: callbacks made for a level hold it weakly.
     std::shared_ptr<int> m_levelToken = std::make_shared<int>(0);
 };

@@ -1,6 +1,7 @@
 #include "ApplicationHarness.h"
 #include "flumora/AppContext.h"
 #include "flumora/Preloader.h"
+#include "flumora/display/StoryScreen.h"
 #include "flumora/display/SummaryScreen.h"
 #include "flumora/display/TitleScreen.h"
 #include "flumora/display/LevelView.h"
@@ -188,10 +189,20 @@ bool ApplicationHarness::waitForLevelStart()
 {
     // A level that has just been won or lost still stands ready until the next one is made.
     return advanceUntil([&] {
+        skipStoryIfShown();
         const auto& model = app().levelModel();
         const bool finished = model && !m_finishedLevel.owner_before(model) && !model.owner_before(m_finishedLevel);
         return model && model->isReady && !finished;
     });
+}
+
+bool ApplicationHarness::skipStoryIfShown()
+{
+    const auto& story = app().storyScreen();
+    if (!story || !story->btnSkip() || !story->btnSkip()->visible() || !story->btnSkip()->parent())
+        return false;
+    clickOn(*story->btnSkip());
+    return true;
 }
 
 bool ApplicationHarness::answerTutorial()
@@ -321,6 +332,26 @@ void ApplicationHarness::titleAction(const QString& action)
     ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() && !app().titleScreen()->waitProfileLatched(); }));
     flumora::UIEvent event(flumora::UIEvent::BUTTON_SELECT, false, false, action);
     app().titleScreen()->dispatchEvent(event);
+}
+
+void ApplicationHarness::storeProgressAt(int results, const QString& trophy, const QVariantMap& fields)
+{
+    QVariantList metrics;
+    for (int i = 0; i < results; ++i)
+        metrics.append(QVariantMap{{"score", 500}, {"moves", 2}, {"time", 3000}, {"trophy", trophy}, {"pipes", 3}});
+    QVariantMap form = flumora::GameStateModel::getEmptyForm();
+    form["levelMetrics"] = metrics;
+    form["levelIndex"] = results;
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        form[it.key()] = it.value();
+    storeRecord("profiles", QVariantMap{{"gameProfiles", QVariantMap{{"Player 1", form}}}, {"activeProfile", "Player 1"}});
+}
+
+void ApplicationHarness::continueGame()
+{
+    ASSERT_TRUE(pressMenu("start game"));
+    ASSERT_TRUE(pressMenu("continue"));
+    ASSERT_TRUE(waitForLevelStart());
 }
 
 void ApplicationHarness::removeStore()

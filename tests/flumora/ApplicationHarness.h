@@ -91,8 +91,11 @@ protected:
     bool pressMenu(const QString& label);
     // From the title on a first launch to a new game on "casual (normal)".
     void startNewGame(const QString& difficultyLabel = QStringLiteral("casual (normal)"));
-    // Waits until the level's tiles stand and its controller has started.
+    // Waits until the level's tiles stand and its controller has started; a story page on the
+    // way is skipped as soon as its skip button shows.
     bool waitForLevelStart();
+    // Presses a story page's skip button when it shows; true when it was pressed.
+    bool skipStoryIfShown();
     // Answers every step of the running level's tutorial as a player would: a tap where the step
     // waits for nothing, otherwise the turn, swap or drag it asks for. False when a step does not
     // move on.
@@ -117,6 +120,12 @@ protected:
     bool bannerShows(const QString& title, const QString& description) const;
     // Sends a choice to the title as its menu would, once the title is up and its profile known.
     void titleAction(const QString& action);
+    // Stores Player 1 with a result of that trophy on each of the first `results` levels, at
+    // the next one; `fields` replaces fields of the progress record (difficulty, awards ...).
+    void storeProgressAt(int results, const QString& trophy = QStringLiteral("SilverTrophy"),
+                         const QVariantMap& fields = {});
+    // From the title: "start game", "continue", until the level has started.
+    void continueGame();
     // Deletes the store file, so that a test sees exactly what the next save writes.
     void removeStore();
 

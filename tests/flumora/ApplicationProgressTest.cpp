@@ -2,6 +2,8 @@
 // replays, failures, returns to the title and exits.
 #include "ApplicationHarness.h"
 #include "flumora/DifficultyLevel.h"
+#include "flumora/display/ui/TrophyRoomModal.h"
+#include "flumora/events/UIEvent.h"
 #include "flumora/utils/MetricCalculator.h"
 
 using namespace apptest;
@@ -45,12 +47,6 @@ protected:
     {
         storeRecord("profiles", profilesWith(metrics, index));
         launch();
-    }
-    void continueGame()
-    {
-        ASSERT_TRUE(pressMenu("start game"));
-        ASSERT_TRUE(pressMenu("continue"));
-        ASSERT_TRUE(waitForLevelStart());
     }
     flumora::GameStateModel& campaign() { return *app().campaignStateModel(); }
     QVariantList storedMetrics() { return storedProgress().value("levelMetrics").toList(); }
@@ -221,4 +217,27 @@ TEST_F(ApplicationProgress, ANewGameOverASavedOneStartsAfreshInTheStore)
     EXPECT_TRUE(progress.value("levelMetrics").toList().isEmpty());
     EXPECT_EQ(progress.value("levelIndex").toInt(), 0);
     EXPECT_EQ(progress.value("difficultyLevel").toString(), DifficultyLevel::MEDIUM);
+}
+
+TEST_F(ApplicationProgress, SavesBeforeTheNextAdvanceKeepTheIndexThatWasRead)
+{
+    // A finished campaign stopped at its second level: only the stored index says where.
+    const QVariantList results = {metric("GoldTrophy", 900), metric("GoldTrophy", 900), metric("GoldTrophy", 900)};
+    for (const char* how : {"quit from the title", "a replay from the trophy room"}) {
+        SCOPED_TRACE(how);
+        removeStore();
+        launchWith(results, 1);
+        if (QLatin1String(how) == QLatin1String("quit from the title")) {
+            ASSERT_TRUE(pressMenu("quit"));
+        } else {
+            titleAction("trophyRoom");
+            flumora::UIEvent chosen(flumora::UIEvent::BUTTON_SELECT, false, false, "levelSelect");
+            chosen.params = QVariantMap{{"index", 0}, {"difficulty", DifficultyLevel::HARD}};
+            app().trophyRoom()->dispatchEvent(chosen);
+            ASSERT_TRUE(winAndChoose("GoldTrophy", 900, "play next level"));
+            ASSERT_TRUE(waitForLevelStart());
+        }
+        EXPECT_EQ(storedProgress().value("levelIndex").toInt(), 1);
+        shutdownRun();
+    }
 }

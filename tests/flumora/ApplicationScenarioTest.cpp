@@ -109,16 +109,17 @@ QImage pictureOf(const runtime::BitmapPtr& bitmap)
 
 TEST_F(ApplicationScenario, ALeakShowsWhoopsAndPlaysTheLevelAgain)
 {
+    // The second level: the first one's story page would come between the leak and the repeat.
     useLevels(turnOneLevels(2));
+    storeProgressAt(1);
     launch();
-    startNewGame();
-    ASSERT_TRUE(waitForLevelStart());
+    continueGame();
     const std::weak_ptr<flumora::LevelModel> first = app().levelModel();
 
     // Left alone, the liquid runs into the side of the pipe.
     ASSERT_TRUE(advanceUntil([&] { return app().failCount() == 1; }));
     const double failedAt = stage().now();
-    EXPECT_TRUE(flumora::GameStateModel::isMetricEmpty(app().campaignStateModel()->getLevelMetrics().value(0)));
+    EXPECT_TRUE(flumora::GameStateModel::isMetricEmpty(app().campaignStateModel()->getLevelMetrics().value(1)));
 
     auto expected = std::make_shared<flumora::LevelInfoScreen>();
     expected->show("Whoops!", "Try again...", 1);
@@ -130,8 +131,8 @@ TEST_F(ApplicationScenario, ALeakShowsWhoopsAndPlaysTheLevelAgain)
 
     ASSERT_TRUE(advanceUntil([&] { return app().levelModel() && app().levelModel() != first.lock(); }));
     EXPECT_NEAR(stage().now() - failedAt, 5800, 100) << "the banner outlasts the falling tiles";
-    EXPECT_EQ(app().levelModel()->title, "Level 1");
-    EXPECT_EQ(app().campaignStateModel()->levelIndex(), 0u);
+    EXPECT_EQ(app().levelModel()->title, "Level 2");
+    EXPECT_EQ(app().campaignStateModel()->levelIndex(), 1u);
     EXPECT_TRUE(first.expired()) << "the failed level is gone";
 
     // The second try is won as usual.
@@ -145,6 +146,7 @@ TEST_F(ApplicationScenario, ALeakShowsWhoopsAndPlaysTheLevelAgain)
 TEST_F(ApplicationScenario, LeavingAPausedLevelLeavesNothingBehind)
 {
     useLevels(turnOneLevels(2));
+    storeProgressAt(1); // past the first level's story page
     struct Case {
         const char* name;
         bool leakFirst;
@@ -152,7 +154,8 @@ TEST_F(ApplicationScenario, LeavingAPausedLevelLeavesNothingBehind)
     for (const Case c : {Case{"paused during the pop-in", false}, Case{"paused during the leak's banner", true}}) {
         SCOPED_TRACE(c.name);
         launch();
-        startNewGame();
+        ASSERT_TRUE(pressMenu("start game"));
+        ASSERT_TRUE(pressMenu("continue"));
         if (c.leakFirst) {
             ASSERT_TRUE(advanceUntil([&] { return app().failCount() == 1; }));
             advance(1500);

@@ -35,12 +35,6 @@ protected:
         useLevels(turnOneLevels(6, 100));
     }
     SoundManager& sound() { return SoundManager::getInstance(); }
-    void continueGame()
-    {
-        ASSERT_TRUE(pressMenu("start game"));
-        ASSERT_TRUE(pressMenu("continue"));
-        ASSERT_TRUE(waitForLevelStart());
-    }
 };
 
 TEST_F(ApplicationTest, IsASingletonWithAnExactError)
