@@ -13,6 +13,7 @@ list(APPEND FLUMORA_SOURCES
 # The title screen with its menus and link icons, the level banner, the summary and the pause menu.
 list(APPEND FLUMORA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/display/BakedText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/QuestionPrompt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/SocialButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/TitleScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/LevelInfoScreen.cpp

@@ -76,7 +76,7 @@ void PauseMenu::show(bool immediate)
 
 void PauseMenu::onButtonPress(const TextButton* button)
 {
-    if (m_question)
+    if (m_question.isOpen())
         return;
     if (button == m_btnResume.get())
         report(RESUME);
@@ -86,28 +86,11 @@ void PauseMenu::onButtonPress(const TextButton* button)
 
 void PauseMenu::openQuestion()
 {
-    QString message = QStringLiteral("Return to main menu? \n \n");
-    if (willSaveProgress())
-        message += QStringLiteral(" Your progress up to the start of this level will be saved.");
-    m_question = QuestionModal::create(message, {{QStringLiteral("yes"), MAIN_MENU}, {QStringLiteral("no"), CLOSE}});
-    addChild(m_question);
-    m_questionId = m_question->addEventListener(UIEvent::BUTTON_SELECT, [this](runtime::Event& e) {
-        const QString action = static_cast<UIEvent&>(e).action;
-        closeQuestion();
-        if (action == MAIN_MENU)
-            report(MAIN_MENU);
-    });
-}
-
-void PauseMenu::closeQuestion()
-{
-    if (!m_question)
-        return;
-    const std::shared_ptr<QuestionModal> question = std::move(m_question);
-    question->removeEventListener(m_questionId);
-    m_questionId = 0;
-    removeChild(question.get());
-    question->shutdown();
+    m_question.open(QuestionPrompt::returnToMenuMessage(willSaveProgress()),
+                    {{QStringLiteral("yes"), MAIN_MENU}, {QStringLiteral("no"), CLOSE}}, [this](const QString& action) {
+                        if (action == MAIN_MENU)
+                            report(MAIN_MENU);
+                    });
 }
 
 void PauseMenu::report(const QString& action)
@@ -119,7 +102,7 @@ void PauseMenu::report(const QString& action)
 void PauseMenu::shutdown()
 {
     runtime::Tween::killTweensOf(this);
-    closeQuestion();
+    m_question.close();
     for (TextButtonPtr* button : {&m_btnResume, &m_btnMenu, &m_btnOptions}) {
         if (!*button)
             continue;

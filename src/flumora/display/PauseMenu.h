@@ -1,4 +1,5 @@
 #pragma once
+#include "display/QuestionPrompt.h"
 #include "display/ui/TextButton.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Filters.h"
@@ -34,12 +35,11 @@ public:
     const TextButtonPtr& btnMenu() const { return m_btnMenu; }
     const TextButtonPtr& btnOptions() const { return m_btnOptions; }
     // The return question while it is open.
-    const std::shared_ptr<QuestionModal>& question() const { return m_question; }
+    const std::shared_ptr<QuestionModal>& question() const { return m_question.modal(); }
 
 private:
     void onButtonPress(const TextButton* button);
     void openQuestion();
-    void closeQuestion();
     void report(const QString& action);
 
     bool m_difficultyAllowed = true;
@@ -47,8 +47,7 @@ private:
     TextButtonPtr m_btnResume;
     TextButtonPtr m_btnMenu;
     TextButtonPtr m_btnOptions;
-    std::shared_ptr<QuestionModal> m_question;
-    runtime::ListenerId m_questionId = 0;
+    QuestionPrompt m_question{*this};
 };
 using PauseMenuPtr = std::shared_ptr<PauseMenu>;
 

@@ -159,7 +159,7 @@ void SummaryScreen::show(int fillScore, int timeScore, int movesScore, int oldTo
         runtime::Tween::killTweensOf(button.get());
     runtime::Tween::killTweensOf(m_spriteCongrat.get());
     runtime::Tween::killTweensOf(m_rainbow.get());
-    closeQuestion();
+    m_question.close();
     listen(false);
     m_fireworks->stop();
 
@@ -244,7 +244,7 @@ void SummaryScreen::listen(bool on)
 
 bool SummaryScreen::acceptsPresses() const
 {
-    return m_btnContinue && m_btnContinue->alpha() >= 1 && !m_question;
+    return m_btnContinue && m_btnContinue->alpha() >= 1 && !m_question.isOpen();
 }
 
 void SummaryScreen::onPress(const runtime::DisplayObject* source)
@@ -261,28 +261,11 @@ void SummaryScreen::onPress(const runtime::DisplayObject* source)
 
 void SummaryScreen::openQuestion()
 {
-    QString message = QStringLiteral("Return to main menu? \n \n");
-    if (willSaveProgress())
-        message += QStringLiteral(" Your progress up to the start of this level will be saved.");
-    m_question = QuestionModal::create(message, {{QStringLiteral("yes"), MAIN_MENU}, {QStringLiteral("no"), CLOSE}});
-    addChild(m_question);
-    m_questionId = m_question->addEventListener(UIEvent::BUTTON_SELECT, [this](runtime::Event& e) {
-        const QString action = static_cast<UIEvent&>(e).action;
-        closeQuestion();
-        if (action == MAIN_MENU)
-            report(MAIN_MENU);
-    });
-}
-
-void SummaryScreen::closeQuestion()
-{
-    if (!m_question)
-        return;
-    const std::shared_ptr<QuestionModal> question = std::move(m_question);
-    question->removeEventListener(m_questionId);
-    m_questionId = 0;
-    removeChild(question.get());
-    question->shutdown();
+    m_question.open(QuestionPrompt::returnToMenuMessage(willSaveProgress()),
+                    {{QStringLiteral("yes"), MAIN_MENU}, {QStringLiteral("no"), CLOSE}}, [this](const QString& action) {
+                        if (action == MAIN_MENU)
+                            report(MAIN_MENU);
+                    });
 }
 
 void SummaryScreen::report(const QString& action)
@@ -340,7 +323,7 @@ void SummaryScreen::shutdown()
 {
     runtime::Tween::killDelayedCallsTo(this);
     listen(false);
-    closeQuestion();
+    m_question.close();
     for (const BitmapCounterPtr& counter : m_counters)
         if (counter)
             counter->shutdown();

@@ -1,4 +1,5 @@
 #pragma once
+#include "display/QuestionPrompt.h"
 #include "display/BitmapCounter.h"
 #include "display/ui/TextButton.h"
 #include "runtime/Bitmap.h"
@@ -66,7 +67,7 @@ public:
     const std::shared_ptr<Rainbow>& rainbow() const { return m_rainbow; }
     const std::shared_ptr<FireworksLayer>& fireworks() const { return m_fireworks; }
     // The main-menu question while it is open.
-    const std::shared_ptr<QuestionModal>& question() const { return m_question; }
+    const std::shared_ptr<QuestionModal>& question() const { return m_question.modal(); }
     // Whether presses are answered now ("play next level" fully shown).
     bool acceptsPresses() const;
 
@@ -76,7 +77,6 @@ private:
     void listen(bool on);
     void onPress(const runtime::DisplayObject* source);
     void openQuestion();
-    void closeQuestion();
     void report(const QString& action);
     void dropTrophy();
 
@@ -95,8 +95,7 @@ private:
     TextButtonPtr m_btnMenu;
     std::shared_ptr<TrophyBadge> m_trophy;
     bool m_trophyIsButton = false;
-    std::shared_ptr<QuestionModal> m_question;
-    runtime::ListenerId m_questionId = 0;
+    QuestionPrompt m_question{*this};
     runtime::ListenerId m_continueId = 0, m_retryId = 0, m_menuId = 0, m_trophyId = 0;
 };
 using SummaryScreenPtr = std::shared_ptr<SummaryScreen>;

@@ -341,7 +341,7 @@ void TitleScreen::switchMenu(MenuList list, bool fade)
 
 void TitleScreen::onButtonPress(const TextButton* button)
 {
-    if (m_shutDown || m_waitProfileLatched || m_question || isBusy(button))
+    if (m_shutDown || m_waitProfileLatched || m_question.isOpen() || isBusy(button))
         return;
     const auto it = std::find_if(m_buttons.begin(), m_buttons.end(),
                                  [button](const TextButtonPtr& b) { return b.get() == button; });
@@ -368,28 +368,14 @@ void TitleScreen::onButtonPress(const TextButton* button)
 
 void TitleScreen::openNewGameQuestion()
 {
-    m_question = QuestionModal::create(QStringLiteral("Really start a new game? \n \n  Saved progress will be lost."),
-                                       {{QStringLiteral("yes"), QStringLiteral("newCampaign")},
-                                        {QStringLiteral("no"), QStringLiteral("close")}});
-    addChild(m_question);
-    m_questionId = m_question->addEventListener(UIEvent::BUTTON_SELECT, [this](runtime::Event& e) {
-        const QString action = static_cast<UIEvent&>(e).action;
-        closeQuestion();
-        // The player has just confirmed: the difficulties show at once.
-        if (action == QLatin1String("newCampaign"))
-            switchMenu(DIFFICULTY_OPTIONS, false);
-    });
-}
-
-void TitleScreen::closeQuestion()
-{
-    if (!m_question)
-        return;
-    const std::shared_ptr<QuestionModal> question = std::move(m_question);
-    question->removeEventListener(m_questionId);
-    m_questionId = 0;
-    removeChild(question.get());
-    question->shutdown();
+    m_question.open(QStringLiteral("Really start a new game? \n \n  Saved progress will be lost."),
+                    {{QStringLiteral("yes"), QStringLiteral("newCampaign")},
+                     {QStringLiteral("no"), QStringLiteral("close")}},
+                    [this](const QString& action) {
+                        // The player has just confirmed: the difficulties show at once.
+                        if (action == QLatin1String("newCampaign"))
+                            switchMenu(DIFFICULTY_OPTIONS, false);
+                    });
 }
 
 void TitleScreen::report(const QString& action)
@@ -590,7 +576,7 @@ void TitleScreen::shutdown()
         return;
     m_shutDown = true;
     runtime::Tween::killDelayedCallsTo(this);
-    closeQuestion();
+    m_question.close();
     clearMenu();
     m_buttonTweens.clear();
 

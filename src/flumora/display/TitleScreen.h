@@ -1,4 +1,5 @@
 #pragma once
+#include "display/QuestionPrompt.h"
 #include "display/SocialButton.h"
 #include "display/ui/BntButton.h"
 #include "display/ui/TextButton.h"
@@ -93,14 +94,13 @@ public:
     const BntButtonPtr& bntButton() const { return m_bntButton; }
     const TextButtonInfoPtr& textInfo() const { return m_textInfo; }
     // The new-game question while it is open.
-    const std::shared_ptr<QuestionModal>& question() const { return m_question; }
+    const std::shared_ptr<QuestionModal>& question() const { return m_question.modal(); }
 
 private:
     void switchMenu(MenuList list, bool fade);
     void onButtonPress(const TextButton* button);
     bool isBusy(const TextButton* button) const;
     void openNewGameQuestion();
-    void closeQuestion();
     void report(const QString& action);
     void buildSocialIcons();
     void placeWelcome();
@@ -132,8 +132,7 @@ private:
     BntButtonPtr m_bntButton;
     runtime::ListenerId m_bntId = 0;
     TextButtonInfoPtr m_textInfo;
-    std::shared_ptr<QuestionModal> m_question;
-    runtime::ListenerId m_questionId = 0;
+    QuestionPrompt m_question{*this};
     bool m_shutDown = false;
 };
 using TitleScreenPtr = std::shared_ptr<TitleScreen>;
