@@ -12,6 +12,7 @@
 #include "flumora/display/ui/InGameDifficultyModal.h"
 #include "flumora/display/ui/TrophyRoomModal.h"
 #include "flumora/events/UIEvent.h"
+#include "support/Screenshot.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 
 using namespace apptest;
@@ -306,4 +307,38 @@ TEST_F(ApplicationMilestones, TheTrophyRoomReplaysAnOpenLevelOnTheChosenDifficul
     ASSERT_TRUE(waitForStory(1));
     ASSERT_TRUE(waitForLevelStart());
     EXPECT_EQ(app().levelModel()->index, 25u);
+}
+
+// Pictures of the trophy room, a story page, the champion screen and a mirror match level as the
+// application shows them, for a person to look at.
+TEST_F(ApplicationMilestones, Screenshots)
+{
+    useLevels(turnOneLevels(2, 100));
+    storeProgressAt(1, "GoldTrophy", {{"awards", QVariantList{true, true, false, false}}, {"mirrorLevelIndex", 3}});
+    launch();
+    titleAction("trophyRoom");
+    advance(1500);
+    EXPECT_FALSE(testsupport::Screenshot::save(stage(), "app_trophy_room").isEmpty());
+    flumora::UIEvent done(flumora::UIEvent::BUTTON_SELECT, false, false, "done");
+    app().trophyRoom()->dispatchEvent(done);
+
+    continueGame();
+    ASSERT_TRUE(winAndChoose("GoldTrophy", 900, "play next level"));
+    ASSERT_TRUE(waitForStory(3));
+    ASSERT_TRUE(advanceUntil([&] { return app().storyScreen()->btnSkip()->visible(); }));
+    advance(3000);
+    EXPECT_FALSE(testsupport::Screenshot::save(stage(), "app_story").isEmpty());
+    ASSERT_TRUE(advanceUntil([&] {
+        skipStoryIfShown();
+        return app().championScreen() != nullptr;
+    }));
+    advance(9000);
+    EXPECT_FALSE(testsupport::Screenshot::save(stage(), "app_champion").isEmpty());
+
+    clickOn(*app().championScreen()->btnMenu());
+    ASSERT_TRUE(pressMenu("start game"));
+    ASSERT_TRUE(pressMenu("mirror match mode"));
+    ASSERT_TRUE(advanceUntil([&] { return app().matchModel() && app().matchModel()->isStarted; }));
+    advance(1000);
+    EXPECT_FALSE(testsupport::Screenshot::save(stage(), "app_mirror_match").isEmpty());
 }
