@@ -7,6 +7,7 @@ list(APPEND FLUMORA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/OvalButton.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/TextTicker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/TextButtonInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/ui/CountingText.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/ScoreCounter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/TimeCounter.cpp
 )

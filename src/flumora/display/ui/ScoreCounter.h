@@ -1,8 +1,6 @@
 #pragma once
 #include "display/ui/Counter.h"
-#include "runtime/Sprite.h"
-#include "runtime/TextField.h"
-#include "runtime/Tween.h"
+#include "display/ui/CountingText.h"
 #include <QString>
 #include <cstdint>
 
@@ -13,7 +11,7 @@ namespace flumora {
 // place the counter by its origin. With animation "disabled" (what every owner uses) setScore
 // shows the value at once; with "enabled" it counts there with a strong ease-in.
 // Make it with std::make_shared.
-class ScoreCounter : public runtime::Sprite, public Counter {
+class ScoreCounter : public CountingText, public Counter {
 public:
     static constexpr std::uint32_t DEFAULT_COLOR = 0xEAEAEA;
     static constexpr double DEFAULT_SIZE = 18;
@@ -36,28 +34,13 @@ public:
     void shutdown() override;
     runtime::DisplayObjectPtr asDisplayObject() override { return sharedFromThis(); }
 
-    bool isCounting() const;
-    // The plain text shown ("" after shutdown).
-    QString text() const;
-    const runtime::TextFieldPtr& textField() const { return m_field; }
     const QString& animation() const { return m_animation; }
-
-    // The auto-size that keeps the alignment's edge ("left", "center", "right"; anything else
-    // is logged and keeps the left edge). The time counter uses the same rule.
-    static runtime::TextField::AutoSize autoSizeFor(const QString& align);
 
 private:
     void showValue(int value);
-    void stopCount();
 
-    std::uint32_t m_color;
-    double m_size;
-    QString m_align;
     QString m_animation;
-    QString m_font;
     int m_goalScore = 0;
-    runtime::TextFieldPtr m_field;
-    runtime::TweenHandle m_count;
 };
 using ScoreCounterPtr = std::shared_ptr<ScoreCounter>;
 

@@ -1,7 +1,5 @@
 #pragma once
-#include "runtime/Sprite.h"
-#include "runtime/TextField.h"
-#include "runtime/Tween.h"
+#include "display/ui/CountingText.h"
 #include <QString>
 #include <cstdint>
 
@@ -10,7 +8,7 @@ namespace flumora {
 // Milliseconds shown as minutes and seconds ("m:ss") in a text field that keeps the edge of its
 // alignment, like ScoreCounter. Takes the pointer as one object, with the hand cursor.
 // Make it with std::make_shared.
-class TimeCounter : public runtime::Sprite {
+class TimeCounter : public CountingText {
 public:
     static constexpr std::uint32_t DEFAULT_COLOR = 0xEAEAEA;
     static constexpr double DEFAULT_SIZE = 18;
@@ -34,19 +32,8 @@ public:
     // "m:ss": whole minutes (never rolled into hours) and two-digit seconds. Below 0 shows 0:00.
     static QString formatTime(int ms);
 
-    bool isCounting() const;
-    QString text() const;
-    const runtime::TextFieldPtr& textField() const { return m_field; }
-
 private:
     void showValue(int ms);
-    void stopCount();
-
-    std::uint32_t m_color;
-    double m_size;
-    QString m_align;
-    runtime::TextFieldPtr m_field;
-    runtime::TweenHandle m_count;
 };
 using TimeCounterPtr = std::shared_ptr<TimeCounter>;
 
