@@ -72,27 +72,7 @@ void DrainPiece::updateFill()
     }
     // Not scaled by the frame rate: the drain runs in display frames, like its clip.
     m_fullness += m_fillSpeed;
-    if (m_fullness < 0.6 - 1e-9) {
-        // The band runs 20 % past the centre before it stops.
-        m_sectionFullness = m_fullness;
-    } else {
-        m_fullness = 0.6;
-        drawFrom(static_cast<int>(Side::CENTER), static_cast<int>(Side::CENTER));
-        m_sectionFullness = 0;
-        startDrainFill();
-    }
-    redrawFullMask();
-}
-
-void DrainPiece::startDrainFill()
-{
-    startSwallow(m_swallowClip);
-    setFrameHandler([this] { checkDrainFill(); });
-}
-
-void DrainPiece::checkDrainFill()
-{
-    checkSwallow();
+    runIntoSwallow();
 }
 
 } // namespace flumora

@@ -15,9 +15,6 @@ public:
     runtime::DisplayObjectPtr getAttachment() override;
     void updateFill() override;
 
-    void startDrainFill();
-    void checkDrainFill();
-
     const vozevozeruvu::BitmapClipPtr& drainClip() const { return m_swallowClip; }
     const runtime::BitmapPtr& ring() const { return m_ring; }
 

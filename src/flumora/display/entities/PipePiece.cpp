@@ -307,6 +307,19 @@ void PipePiece::checkSwallow()
     dispatchFillComplete();
 }
 
+void PipePiece::runIntoSwallow()
+{
+    if (m_fullness < 0.6 - 1e-9) {
+        m_sectionFullness = m_fullness;
+    } else {
+        m_fullness = 0.6;
+        drawFrom(static_cast<int>(Side::CENTER), static_cast<int>(Side::CENTER));
+        m_sectionFullness = 0;
+        startSwallow(m_swallowClip);
+    }
+    redrawFullMask();
+}
+
 void PipePiece::hilightPath(int entrySide, int exitSide, unsigned walkNumber, bool hold)
 {
     if (!m_pathDisplay || !m_pathsSheet || !m_content)

@@ -93,6 +93,9 @@ protected:
     // The swallow of drains and entry portals: play the clip once, then end the fill.
     void startSwallow(const vozevozeruvu::BitmapClipPtr& clip);
     void checkSwallow();
+    // One display frame of liquid entering a drain or an entry portal: the band runs 20 % past
+    // the centre, then the swallow clip takes over.
+    void runIntoSwallow();
 
     int m_entrySide = -1;
     int m_exitSide = -1;

@@ -74,26 +74,7 @@ void PortalPiece::updateFill()
         redrawFullMask();
         return;
     }
-    if (m_fullness < 0.6 - 1e-9) {
-        m_sectionFullness = m_fullness;
-    } else {
-        m_fullness = 0.6;
-        drawFrom(static_cast<int>(Side::CENTER), static_cast<int>(Side::CENTER));
-        m_sectionFullness = 0;
-        startDrainFill();
-    }
-    redrawFullMask();
-}
-
-void PortalPiece::startDrainFill()
-{
-    startSwallow(m_swallowClip);
-    setFrameHandler([this] { checkDrainFill(); });
-}
-
-void PortalPiece::checkDrainFill()
-{
-    checkSwallow();
+    runIntoSwallow();
 }
 
 } // namespace flumora

@@ -15,9 +15,6 @@ public:
     void setSecondaryColor(const Color* color, double number = 0) override;
     void updateFill() override;
 
-    void startDrainFill();
-    void checkDrainFill();
-
     const vozevozeruvu::BitmapClipPtr& swallowClip() const { return m_swallowClip; }
     const PortalSpritePtr& portalSprite() const { return m_portalSprite; }
 
