@@ -1,5 +1,5 @@
 # The game's asset catalogue and its embedded pictures (SVG, written by tools/art/make_pictures.py).
-list(APPEND FLUMORA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/display/AssetLibrary.cpp)
+list(APPEND FLUMORA_SOURCES ${CMAKE_CURRENT_LIST_DIR}/display/AssetLibrary.cpp ${CMAKE_CURRENT_LIST_DIR}/display/SvgElementRaster.cpp)
 list(APPEND FLUMORA_RESOURCE_FILES
   ${CMAKE_SOURCE_DIR}/assets/pictures/awards/champ.svg
   ${CMAKE_SOURCE_DIR}/assets/pictures/awards/light.svg

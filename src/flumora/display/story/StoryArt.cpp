@@ -1,8 +1,6 @@
 #include "display/story/StoryArt.h"
-#include <QImage>
+#include "display/SvgElementRaster.h"
 #include <QLoggingCategory>
-#include <QPainter>
-#include <cmath>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcStoryArt, "flumora.story")
@@ -36,20 +34,8 @@ const StoryArt::Piece* StoryArt::piece(const QString& id)
         }
         return nullptr;
     }
-    const QRectF bounds = m_renderer.boundsOnElement(id);
-    // Whole pixels that hold the piece, with a pixel to spare for antialiased edges.
-    const QPoint topLeft(static_cast<int>(std::floor(bounds.left())) - 1, static_cast<int>(std::floor(bounds.top())) - 1);
-    const QSize size(static_cast<int>(std::ceil(bounds.right())) + 1 - topLeft.x(),
-                     static_cast<int>(std::ceil(bounds.bottom())) + 1 - topLeft.y());
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_renderer.render(&painter, id, bounds.translated(-QPointF(topLeft)));
-    }
-    Piece p{id, topLeft, std::make_shared<runtime::BitmapData>(image)};
+    SvgElementRaster raster = SvgElementRaster::render(m_renderer, id);
+    Piece p{id, raster.topLeft, std::move(raster.picture)};
     return &m_pieces.emplace(id, std::move(p)).first->second;
 }
 
