@@ -728,8 +728,7 @@ void Application::onTitleAction(UIEvent& event)
     } else if (action == QLatin1String("bnt")) {
         gotoURL(BNT_PATH);
     } else {
-        // The trophy room, match mode, levels of the day, the profiles dialog and the links
-        // answer their ids here once they are part of the game.
+        // Any other id changes nothing beyond the reset above.
         qCInfo(lcApplication) << "title action not handled:" << action;
     }
 }

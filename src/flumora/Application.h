@@ -55,7 +55,10 @@ class UIEvent;
 // four layers (background, game, interactive UI, static UI), the UI manager, the HUD, the status
 // line and the summary screen, then the maker splash and, at 3.9 s, the title. From the title it
 // leads the campaign from level to level: the level banner, the play view and its controller, the
-// failure and its repeat, the win with the summary and its choices, pause and the host's calls.
+// failure and its repeat, the win with the summary and its choices, pause and the host's calls;
+// the milestones between levels (awards, story pages, the easier difficulty, the champion
+// screen), replays from the trophy room, the match series, the levels of the day from the level
+// server, the profiles dialog, the display settings and links.
 //
 // Other parts reach it through getInstance() and the static accessors. Make it with
 // std::make_shared; a second one while the first lives throws std::logic_error.
