@@ -1,7 +1,7 @@
 #include "flumora/Config.h"
+#include "flumora/utils/StoredValue.h"
 #include <QLoggingCategory>
 #include <algorithm>
-#include <cmath>
 
 Q_LOGGING_CATEGORY(lcConfig, "flumora.config")
 
@@ -18,27 +18,12 @@ const QString kColorBlindMode = QStringLiteral("colorBlindMode");
 const QString kHardwareAccelerated = QStringLiteral("hardwareAccelerated");
 const QString kAspectCorrection = QStringLiteral("aspectCorrection");
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return std::isfinite(v.toDouble());
-    default:
-        return false;
-    }
-}
-
 void loadVolume(const QVariantMap& form, const QString& key, double& field)
 {
     const auto it = form.constFind(key);
     if (it == form.constEnd())
         return;
-    if (!isNumber(*it)) {
+    if (!StoredValue::isNumber(*it)) {
         qCWarning(lcConfig) << "stored settings:" << key << "is not a number; keeping" << field;
         return;
     }

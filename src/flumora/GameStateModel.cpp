@@ -2,6 +2,7 @@
 #include "flumora/DifficultyLevel.h"
 #include "flumora/utils/MetricCalculator.h"
 #include "flumora/utils/Numbers.h"
+#include "flumora/utils/StoredValue.h"
 #include <QLoggingCategory>
 #include <cmath>
 
@@ -17,40 +18,11 @@ const QString kTime = QStringLiteral("time");
 const QString kTrophy = QStringLiteral("trophy");
 const QString kPipes = QStringLiteral("pipes");
 
-bool isNumber(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return std::isfinite(v.toDouble());
-    default:
-        return false;
-    }
-}
-
-bool isString(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QString;
-}
-
-bool isList(const QVariant& v)
-{
-    return v.typeId() == QMetaType::QVariantList || v.typeId() == QMetaType::QStringList;
-}
-
 bool sameValue(const QVariant& a, const QVariant& b)
 {
-    if (isNumber(a) && isNumber(b))
+    if (StoredValue::isNumber(a) && StoredValue::isNumber(b))
         return a.toDouble() == b.toDouble();
-    if (isString(a) && isString(b))
+    if (StoredValue::isString(a) && StoredValue::isString(b))
         return a.toString() == b.toString();
     return false;
 }
@@ -73,11 +45,11 @@ QVariant checkedMetric(const QVariant& stored)
     QVariantMap out = MetricCalculator::getEmptyMetric();
     for (const QString& key : {kScore, kMoves, kTime, kPipes}) {
         const QVariant v = in.value(key);
-        if (isNumber(v))
+        if (StoredValue::isNumber(v))
             out[key] = Numbers::toInt(v.toDouble());
     }
     const QVariant trophy = in.value(kTrophy);
-    if (isString(trophy) && MetricCalculator::getTrophyIndex(trophy.toString()) >= 0)
+    if (StoredValue::isString(trophy) && MetricCalculator::getTrophyIndex(trophy.toString()) >= 0)
         out[kTrophy] = trophy.toString();
     return out;
 }
@@ -86,7 +58,7 @@ QVariant checkedMetric(const QVariant& stored)
 int checkedCounter(const QVariantMap& form, const QString& key)
 {
     const QVariant v = form.value(key);
-    if (!isNumber(v))
+    if (!StoredValue::isNumber(v))
         return -1;
     const double d = std::trunc(v.toDouble());
     if (d < -1 || d > GameStateModel::MAX_MATCH_INDEX) {
@@ -304,13 +276,14 @@ void GameStateModel::loadExternalForm(const QVariantMap& form)
 
     unsigned index = 0;
     const QVariant storedIndex = form.value(QStringLiteral("levelIndex"));
-    if (isNumber(storedIndex) && storedIndex.toDouble() >= 0 && storedIndex.toDouble() < MAX_LEVEL_INDEX + 1.0)
+    if (StoredValue::isNumber(storedIndex) && storedIndex.toDouble() >= 0 &&
+        storedIndex.toDouble() < MAX_LEVEL_INDEX + 1.0)
         index = unsigned(storedIndex.toDouble());
     else if (storedIndex.isValid())
         qCWarning(lcProgress) << "stored progress: levelIndex not usable:" << storedIndex << "- starting at 0";
 
     const QVariant storedDifficulty = form.value(QStringLiteral("difficultyLevel"));
-    if (isString(storedDifficulty) && DifficultyLevel::isKnown(storedDifficulty.toString())) {
+    if (StoredValue::isString(storedDifficulty) && DifficultyLevel::isKnown(storedDifficulty.toString())) {
         difficultyLevel = storedDifficulty.toString();
     } else {
         if (storedDifficulty.isValid())
@@ -323,19 +296,20 @@ void GameStateModel::loadExternalForm(const QVariantMap& form)
     mirrorLevelIndex = checkedCounter(form, QStringLiteral("mirrorLevelIndex"));
 
     const QVariant storedHints = form.value(QStringLiteral("hintsLeft"));
-    m_hintsLeft = isNumber(storedHints) && storedHints.toDouble() >= 0 ? Numbers::toInt(storedHints.toDouble())
-                                                                        : getInitialHintsForDifficulty(savableDifficulty);
+    m_hintsLeft = StoredValue::isNumber(storedHints) && storedHints.toDouble() >= 0
+                      ? Numbers::toInt(storedHints.toDouble())
+                      : getInitialHintsForDifficulty(savableDifficulty);
 
     m_levelsHinted.clear();
     const QVariant storedHinted = form.value(QStringLiteral("levelsHinted"));
-    if (isList(storedHinted)) {
+    if (StoredValue::isList(storedHinted)) {
         for (const QVariant& v : storedHinted.toList())
             m_levelsHinted.append(v.typeId() == QMetaType::Bool && v.toBool());
     }
 
     awards = QList<bool>(AWARD_COUNT, false);
     const QVariant storedAwards = form.value(QStringLiteral("awards"));
-    if (isList(storedAwards)) {
+    if (StoredValue::isList(storedAwards)) {
         const QVariantList flags = storedAwards.toList();
         for (int i = 0; i < AWARD_COUNT && i < flags.size(); ++i)
             awards[i] = flags[i].typeId() == QMetaType::Bool && flags[i].toBool();
@@ -345,7 +319,7 @@ void GameStateModel::loadExternalForm(const QVariantMap& form)
 
     m_levelMetrics.clear();
     const QVariant storedMetrics = form.value(QStringLiteral("levelMetrics"));
-    if (isList(storedMetrics)) {
+    if (StoredValue::isList(storedMetrics)) {
         for (const QVariant& record : storedMetrics.toList())
             m_levelMetrics.append(checkedMetric(record));
     }
