@@ -14,7 +14,6 @@
 #include "flumora/ui/UIManager.h"
 #include "flumora/utils/MetricCalculator.h"
 #include "runtime/Stage.h"
-#include "runtime/TimerEvent.h"
 #include "runtime/Tween.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QLoggingCategory>
@@ -48,12 +47,11 @@ void playSound(const vozevozeruvu::Asset& sound)
 
 } // namespace
 
-LevelController::LevelController(std::shared_ptr<LevelModel> model_) : model(std::move(model_)), m_moves(model)
+LevelController::LevelController(std::shared_ptr<LevelModel> model_)
+    : PlayClock(model_, *this), model(std::move(model_)), m_moves(model)
 {
     m_moves.onFirstSelection = [this] { testTutorialLatch(); };
     m_moves.onSwapMovementEnd = [this] { onSwapComplete(); };
-    secondTimer = std::make_shared<runtime::Timer>(1000, 0);
-    m_tickListener = secondTimer->addEventListener(runtime::TimerEvent::TIMER, [this](runtime::Event&) { onSecondTick(); });
 }
 
 LevelController::~LevelController()
@@ -63,10 +61,6 @@ LevelController::~LevelController()
             tile->removeEventListener(reg.exitId);
             tile->removeEventListener(reg.rotateId);
         }
-    }
-    if (secondTimer) {
-        secondTimer->removeEventListener(m_tickListener);
-        secondTimer->stop();
     }
 }
 
@@ -169,16 +163,7 @@ void LevelController::testTutorialLatch()
 
 void LevelController::startLevelPlay()
 {
-    model->startTime = clockNow();
-    timeMan.reset();
-    if (secondTimer)
-        secondTimer->reset();
-    // Play that starts behind the pause menu starts its clock on resume.
-    if (!model->isPaused) {
-        timeMan.start();
-        if (secondTimer)
-            secondTimer->start();
-    }
+    startClock();
 
     model->movesExecuted = 0;
     model->pipesFilled = 0;
@@ -212,15 +197,6 @@ void LevelController::startSource(const TilePtr& source)
 {
     m_entered.insert({source.get(), CENTER});
     source->startFilling(CENTER);
-}
-
-void LevelController::onSecondTick()
-{
-    if (model->isPaused)
-        return;
-    GameEvent tick(GameEvent::SECOND_TICK);
-    tick.timeElapsed = timeMan.getElapsedTime();
-    dispatchEvent(tick);
 }
 
 // --- tiles -----------------------------------------------------------------------------------------
@@ -485,12 +461,7 @@ void LevelController::pause()
     if (model->isPaused)
         return;
     model->isPaused = true;
-    if (model->isStarted && std::isnan(model->completionTime)) {
-        if (timeMan.isRunning())
-            timeMan.stop();
-        if (secondTimer)
-            secondTimer->stop();
-    }
+    pauseClock();
     runtime::Tween::pauseAll();
     Application::log(QStringLiteral("pausing tiles..."));
     for (const auto& tile : model->allTiles())
@@ -502,11 +473,7 @@ void LevelController::unpause()
 {
     if (!model->isPaused)
         return;
-    if (model->isStarted && !timeMan.isRunning()) {
-        timeMan.start();
-        if (secondTimer)
-            secondTimer->start();
-    }
+    resumeClock();
     model->isPaused = false;
     runtime::Tween::resumeAll();
     for (const auto& tile : model->allTiles())
@@ -581,12 +548,7 @@ void LevelController::shutdown()
     m_deferred.clear();
     tutorialLatch = nullptr;
     m_moves.detach();
-    if (secondTimer) {
-        secondTimer->reset();
-        secondTimer->removeEventListener(m_tickListener);
-        m_tickListener = 0;
-        secondTimer.reset();
-    }
+    shutdownClock();
 }
 
 } // namespace flumora

@@ -1,9 +1,8 @@
 #pragma once
 #include "flumora/level/LevelControl.h"
 #include "flumora/level/PlayerMoves.h"
-#include "flumora/utils/TimeManager.h"
+#include "flumora/level/PlayClock.h"
 #include "runtime/EventDispatcher.h"
-#include "runtime/Timer.h"
 #include <QString>
 #include <functional>
 #include <map>
@@ -24,7 +23,8 @@ using TilePtr = std::shared_ptr<Tile>;
 // carries the liquid from tile to tile, turns the magic pipes when a gate fills, relays the liquid
 // between portals, ends the level with a leak or at the drain, and turns clicks and drags into
 // selections, swaps and quarter turns. Pauses, resumes and fast-forwards the level.
-class LevelController : public runtime::EventDispatcher, public LevelControl {
+// The play clock (its public `timeMan` and `secondTimer`) comes from PlayClock.
+class LevelController : public runtime::EventDispatcher, public LevelControl, public PlayClock {
 public:
     explicit LevelController(std::shared_ptr<LevelModel> model);
     ~LevelController() override;
@@ -72,8 +72,6 @@ public:
     // The condition that moves the tutorial on; none when the message waits for nothing.
     std::function<bool()> tutorialLatch;
     unsigned hilightSeq = 0;
-    TimeManager timeMan;
-    runtime::TimerPtr secondTimer;
 
 private:
     struct Registration {
@@ -98,12 +96,10 @@ private:
     void removeAllPathHilights();
     void startSource(const TilePtr& source);
     void sendGameEvent(const QString& type);
-    void onSecondTick();
     TilePtr tileOf(const TileEvent& event) const;
     bool isSwapping(const Tile* tile) const { return m_moves.isSwapping(tile); }
 
     std::map<const Tile*, Registration> m_registered;
-    runtime::ListenerId m_tickListener = 0;
     // (tile, entry side) pairs the liquid has entered; entering one again would go round for ever.
     std::set<std::pair<const Tile*, int>> m_entered;
     // Tile events that arrived while the level was paused, replayed on resume.

@@ -10,21 +10,12 @@
 #include "flumora/level/LevelModel.h"
 #include "flumora/level/TileDef.h"
 #include "runtime/Random.h"
-#include "runtime/Stage.h"
-#include "runtime/TimerEvent.h"
 #include <QLoggingCategory>
-#include <cmath>
 
 namespace flumora {
 
 namespace {
 Q_LOGGING_CATEGORY(lcMatchController, "flumora.level.match")
-
-double clockNow()
-{
-    auto* stage = runtime::Stage::current();
-    return stage ? stage->now() : 0.0;
-}
 
 bool isEnd(const Tile& tile)
 {
@@ -44,10 +35,9 @@ void swapInGrid(LevelModel& grid, const TilePtr& a, const TilePtr& b)
 
 } // namespace
 
-MatchController::MatchController(std::shared_ptr<LevelModel> model_) : model(std::move(model_)), m_moves(model)
+MatchController::MatchController(std::shared_ptr<LevelModel> model_)
+    : PlayClock(model_, *this), model(std::move(model_)), m_moves(model)
 {
-    secondTimer = std::make_shared<runtime::Timer>(1000, 0);
-    m_tickListener = secondTimer->addEventListener(runtime::TimerEvent::TIMER, [this](runtime::Event&) { onSecondTick(); });
     m_moves.onSwapMovementEnd = [this] {
         if (model->isPaused)
             m_moveEndedWhilePaused = true;
@@ -61,10 +51,6 @@ MatchController::~MatchController()
     for (auto& [raw, reg] : m_registered)
         if (auto tile = reg.first.lock())
             tile->removeEventListener(reg.second);
-    if (secondTimer) {
-        secondTimer->removeEventListener(m_tickListener);
-        secondTimer->stop();
-    }
 }
 
 void MatchController::sendGameEvent(const QString& type)
@@ -203,29 +189,11 @@ void MatchController::startLevel()
 
 void MatchController::startLevelPlay()
 {
-    model->startTime = clockNow();
-    timeMan.reset();
-    if (secondTimer)
-        secondTimer->reset();
-    // Play that starts behind the pause menu starts its clock on resume.
-    if (!model->isPaused) {
-        timeMan.start();
-        if (secondTimer)
-            secondTimer->start();
-    }
+    startClock();
     model->movesExecuted = 0;
     model->pipesFilled = 0;
     model->isStarted = true;
     sendGameEvent(GameEvent::PLAY_START);
-}
-
-void MatchController::onSecondTick()
-{
-    if (model->isPaused)
-        return;
-    GameEvent tick(GameEvent::SECOND_TICK);
-    tick.timeElapsed = timeMan.getElapsedTime();
-    dispatchEvent(tick);
 }
 
 void MatchController::registerTile(const TilePtr& tile)
@@ -290,12 +258,7 @@ void MatchController::pause()
     if (model->isPaused)
         return;
     model->isPaused = true;
-    if (model->isStarted && std::isnan(model->completionTime)) {
-        if (timeMan.isRunning())
-            timeMan.stop();
-        if (secondTimer)
-            secondTimer->stop();
-    }
+    pauseClock();
     for (const auto& tile : model->allTiles())
         tile->pause();
     sendGameEvent(GameEvent::GAME_PAUSE);
@@ -305,11 +268,7 @@ void MatchController::unpause()
 {
     if (!model->isPaused)
         return;
-    if (model->isStarted && !timeMan.isRunning()) {
-        timeMan.start();
-        if (secondTimer)
-            secondTimer->start();
-    }
+    resumeClock();
     model->isPaused = false;
     for (const auto& tile : model->allTiles())
         tile->unpause();
@@ -342,12 +301,7 @@ void MatchController::shutdown()
     m_registered.clear();
     m_moves.detach();
     m_moveEndedWhilePaused = false;
-    if (secondTimer) {
-        secondTimer->reset();
-        secondTimer->removeEventListener(m_tickListener);
-        m_tickListener = 0;
-        secondTimer.reset();
-    }
+    shutdownClock();
 }
 
 } // namespace flumora

@@ -1,9 +1,8 @@
 #pragma once
 #include "flumora/level/LevelControl.h"
 #include "flumora/level/PlayerMoves.h"
-#include "flumora/utils/TimeManager.h"
+#include "flumora/level/PlayClock.h"
 #include "runtime/EventDispatcher.h"
-#include "runtime/Timer.h"
 #include <QString>
 #include <map>
 #include <memory>
@@ -22,7 +21,7 @@ using TilePtr = std::shared_ptr<Tile>;
 // differs. Keeps the play-time meter and the second tick, reports every move and the win
 // ("levelWin", without payload), and pauses and resumes the level. Sends no points: the series
 // rewards each won level through the progress model.
-class MatchController : public runtime::EventDispatcher, public LevelControl {
+class MatchController : public runtime::EventDispatcher, public LevelControl, public PlayClock {
 public:
     explicit MatchController(std::shared_ptr<LevelModel> model);
     ~MatchController() override;
@@ -67,19 +66,15 @@ public:
 
     std::shared_ptr<LevelModel> model;
     std::shared_ptr<LevelModel> goalModel;
-    TimeManager timeMan;
-    runtime::TimerPtr secondTimer;
 
     // Scrambles tried before a goal that cannot be made to differ is given up on.
     static constexpr int MAX_SCRAMBLES = 100;
 
 private:
     void sendGameEvent(const QString& type);
-    void onSecondTick();
     void finishMove();
 
     std::map<const Tile*, std::pair<std::weak_ptr<Tile>, runtime::ListenerId>> m_registered;
-    runtime::ListenerId m_tickListener = 0;
     PlayerMoves m_moves;
     // A move that ended behind the pause menu; it is counted (and may win) on resume.
     bool m_moveEndedWhilePaused = false;
