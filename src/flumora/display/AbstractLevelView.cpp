@@ -1,6 +1,7 @@
 #include "flumora/display/AbstractLevelView.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/entities/Tile.h"
+#include "flumora/events/GameEvent.h"
 #include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelControl.h"
 #include "flumora/level/LevelModel.h"
@@ -33,6 +34,7 @@ AbstractLevelView::~AbstractLevelView()
     if (m_hidePause)
         runtime::Timer::clearTimeout(m_hidePause);
     runtime::Tween::killDelayedCallsTo(this);
+    stopListening();
 }
 
 void AbstractLevelView::attachToModel()
@@ -73,6 +75,7 @@ void AbstractLevelView::clearGrid()
 
 void AbstractLevelView::drawGrid()
 {
+    forgetTiles();
     clearGrid();
     if (!model)
         return;
@@ -323,6 +326,130 @@ void AbstractLevelView::hoverSwappedTiles(const runtime::Stage* stage)
     if (model)
         for (const TilePtr& tile : model->swappingTiles)
             tile->setHilighted(pointerOverTile(tile, stage));
+}
+
+// --- pressed tiles and listeners ------------------------------------------------------------------
+
+void AbstractLevelView::registerTileUI(const TilePtr& tile)
+{
+    listenToTilePointer(tile);
+}
+
+void AbstractLevelView::unregisterTileUI(const TilePtr& tile)
+{
+    stopListeningToTilePointer(tile);
+}
+
+void AbstractLevelView::shutdown()
+{
+    forgetTiles();
+    stopListening();
+}
+
+void AbstractLevelView::listenToPlay(const std::shared_ptr<runtime::Stage>& stage,
+                                     std::shared_ptr<runtime::EventDispatcher> events)
+{
+    std::weak_ptr<AbstractLevelView> self = std::static_pointer_cast<AbstractLevelView>(sharedFromThis());
+    m_stage = stage;
+    if (stage)
+        m_stageListener = stage->addEventListener(runtime::MouseEvent::MOUSE_UP, [self](runtime::Event&) {
+            if (auto v = self.lock())
+                v->onStageRelease();
+        });
+    m_playEvents = std::move(events);
+    if (!m_playEvents)
+        return;
+    addPlayListener(UIEvent::SWAP_COMPLETE, [self](runtime::Event&) {
+        if (auto v = self.lock())
+            v->hoverSwappedTiles(v->m_stage.lock().get());
+    });
+    addPlayListener(GameEvent::PLAY_START, [self](runtime::Event&) {
+        if (auto v = self.lock())
+            v->hoverTilesUnderPointer(v->m_stage.lock().get());
+    });
+}
+
+void AbstractLevelView::addPlayListener(const QString& type, std::function<void(runtime::Event&)> fn)
+{
+    if (m_playEvents)
+        m_playListeners.push_back(m_playEvents->addEventListener(type, std::move(fn)));
+}
+
+void AbstractLevelView::stopListening()
+{
+    if (auto stage = m_stage.lock(); stage && m_stageListener)
+        stage->removeEventListener(m_stageListener);
+    m_stageListener = 0;
+    if (m_playEvents)
+        for (auto id : m_playListeners)
+            m_playEvents->removeEventListener(id);
+    m_playListeners.clear();
+}
+
+void AbstractLevelView::onStageRelease()
+{
+    if (acceptsInput() && m_downTile)
+        m_downTile->setSelected(false);
+}
+
+void AbstractLevelView::handleTileOver(const TilePtr& tile)
+{
+    if (acceptsInput())
+        hoverTile(tile);
+}
+
+void AbstractLevelView::handleTileOut(const TilePtr& tile)
+{
+    if (acceptsInput())
+        unhoverTile(tile);
+}
+
+bool AbstractLevelView::isDraggable(const Tile& tile)
+{
+    return tile.isMoveable && !tile.canRotate;
+}
+
+void AbstractLevelView::pressTile(const TilePtr& tile)
+{
+    m_downTile = tile;
+    m_upTile.reset();
+    m_clickTile.reset();
+    tile->setSelected(true);
+}
+
+bool AbstractLevelView::releaseTile(const TilePtr& tile)
+{
+    m_upTile = tile;
+    if (tile != m_downTile)
+        return false;
+    m_downTile.reset();
+    m_upTile.reset();
+    m_clickTile = tile;
+    return true;
+}
+
+void AbstractLevelView::dropPressedTile()
+{
+    if (m_downTile)
+        m_downTile->setSelected(false);
+    m_downTile.reset();
+    m_upTile.reset();
+}
+
+void AbstractLevelView::settleClickedTile(const TilePtr& tile)
+{
+    if (m_clickTile.lock() == tile) {
+        m_clickTile.reset();
+        if (model->selectedTile != tile)
+            tile->setSelected(false);
+    }
+}
+
+void AbstractLevelView::forgetTiles()
+{
+    m_downTile.reset();
+    m_upTile.reset();
+    m_clickTile.reset();
 }
 
 } // namespace flumora

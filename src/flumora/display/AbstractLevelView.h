@@ -1,8 +1,11 @@
 #pragma once
+#include "runtime/EventDispatcher.h"
 #include "runtime/Geometry.h"
 #include "runtime/Sprite.h"
 #include "vozevozeruvu/mvc/Subject.h"
+#include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -25,7 +28,8 @@ using TilePtr = std::shared_ptr<Tile>;
 //
 // It also holds what the play views do alike: the pop-in and the fall of the tiles ("showComplete"
 // when the last tile stands, "hideComplete" 400 ms after the last has fallen), the fade of the grid
-// behind a pause, the tiles' pointer listeners and their hover look and cursors.
+// behind a pause, the tiles' pointer listeners and their hover look and cursors, the pressed,
+// released and clicked tiles, and the listeners on the stage and the controller.
 class AbstractLevelView : public runtime::Sprite, public vozevozeruvu::Subject {
 public:
     static inline const runtime::Rect MAX_TILE_RECT{0, 0, 128, 128};
@@ -43,8 +47,10 @@ public:
     // The model's change notice: draws the grid again.
     void update() override;
     virtual void setColorBlindMode(bool on);
-    virtual void shutdown() {}
+    // Forgets the pressed and released tiles and stops listening to the stage and the controller.
+    virtual void shutdown();
 
+    // Forgets the pressed and released tiles first.
     virtual void drawGrid();
     void clearGrid();
 
@@ -59,7 +65,12 @@ public:
     void onShowComplete();
     void onHideComplete();
 
+    // Whether the grid takes pointer input now.
+    virtual bool acceptsInput() const = 0;
+
     const std::shared_ptr<runtime::Sprite>& grid() const { return gridSprite; }
+    const TilePtr& downTile() const { return m_downTile; }
+    const TilePtr& upTile() const { return m_upTile; }
     const runtime::Rect& viewRect() const { return rect; }
 
     std::shared_ptr<LevelModel> model;
@@ -72,8 +83,17 @@ protected:
     // Subscribes the view to its model; the factories call it once the view is owned.
     void attachToModel();
 
-    virtual void registerTileUI(const TilePtr& tile) {}
-    virtual void unregisterTileUI(const TilePtr& tile) {}
+    // The tile's pointer listeners, by default.
+    virtual void registerTileUI(const TilePtr& tile);
+    virtual void unregisterTileUI(const TilePtr& tile);
+
+    // Listens to the stage's pointer release (it lifts the pressed look of the tile held down) and
+    // to the controller's "swapComplete" and "playStart" (the hover look of the tiles under a still
+    // pointer). The stage and the controller may outlive the view: the destructor drops them.
+    void listenToPlay(const std::shared_ptr<runtime::Stage>& stage, std::shared_ptr<runtime::EventDispatcher> events);
+    // One more listener on the controller, dropped with the others.
+    void addPlayListener(const QString& type, std::function<void(runtime::Event&)> fn);
+    void stopListening();
 
     // How the pop-in sounds: PopTwoSound as each tile starts, or each asked for up front, when the
     // pop-in is set off, to play after that tile's delay.
@@ -94,8 +114,22 @@ protected:
     virtual void handleTilePress(const TilePtr& tile) {}
     virtual void handleTileRelease(const TilePtr& tile) {}
     virtual void handleTileClick(const TilePtr& tile) {}
-    virtual void handleTileOver(const TilePtr& tile) {}
-    virtual void handleTileOut(const TilePtr& tile) {}
+    // The hover look, while the grid takes input.
+    virtual void handleTileOver(const TilePtr& tile);
+    virtual void handleTileOut(const TilePtr& tile);
+
+    // A tile the player may press and drag: movable and not one that turns.
+    static bool isDraggable(const Tile& tile);
+    // The tile is held down and takes its pressed look.
+    void pressTile(const TilePtr& tile);
+    // Takes the release; true when it is on the tile held down, whose look the click that follows
+    // settles.
+    bool releaseTile(const TilePtr& tile);
+    // Lets go of the tile held down and of the release.
+    void dropPressedTile();
+    // A press and release on this tile left its pressed look on; only a selection keeps it.
+    void settleClickedTile(const TilePtr& tile);
+    void forgetTiles();
 
     // The hover look and cursors (the caller has checked that the grid takes input).
     void hoverTile(const TilePtr& tile);
@@ -110,14 +144,24 @@ protected:
 
     std::shared_ptr<runtime::Sprite> gridSprite;
     runtime::Rect rect;
+    TilePtr m_downTile;
+    TilePtr m_upTile;
+    // The tile of the last press and release on one tile: its pressed look is the click's to settle.
+    std::weak_ptr<Tile> m_clickTile;
 
 private:
+    void onStageRelease();
+
     struct TileListeners {
         std::weak_ptr<Tile> tile;
         std::vector<runtime::ListenerId> ids;
     };
     std::map<const Tile*, TileListeners> m_pointerListeners;
     std::uint64_t m_hidePause = 0;
+    std::weak_ptr<runtime::Stage> m_stage;
+    runtime::ListenerId m_stageListener = 0;
+    std::shared_ptr<runtime::EventDispatcher> m_playEvents;
+    std::vector<runtime::ListenerId> m_playListeners;
 };
 
 } // namespace flumora

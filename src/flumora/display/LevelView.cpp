@@ -5,33 +5,22 @@
 #include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelController.h"
 #include "flumora/level/LevelModel.h"
-#include "runtime/MouseEvent.h"
 #include <algorithm>
 
 namespace flumora {
-
-namespace {
-
-// A tile the player may press and drag: movable and not one that turns.
-bool isDraggable(const Tile& tile)
-{
-    return tile.isMoveable && !tile.canRotate;
-}
-
-} // namespace
 
 std::shared_ptr<LevelView> LevelView::create(std::shared_ptr<LevelModel> model, std::shared_ptr<LevelController> controller,
                                              const std::shared_ptr<runtime::Stage>& stage, const runtime::Rect& rect)
 {
     auto view = std::make_shared<LevelView>(Key(), std::move(model), std::move(controller), stage, rect);
     view->attachToModel();
-    view->listen();
+    view->listen(stage);
     return view;
 }
 
 LevelView::LevelView(Key, std::shared_ptr<LevelModel> model_, std::shared_ptr<LevelController> controller_,
                      const std::shared_ptr<runtime::Stage>& stage, const runtime::Rect& rect_)
-    : AbstractLevelView(std::move(model_), controller_, rect_), m_levelController(std::move(controller_)), m_stage(stage)
+    : AbstractLevelView(std::move(model_), controller_, rect_), m_levelController(std::move(controller_))
 {
     m_effectLayer = std::make_shared<runtime::Sprite>();
     m_effectLayer->setMouseEnabled(false);
@@ -39,87 +28,38 @@ LevelView::LevelView(Key, std::shared_ptr<LevelModel> model_, std::shared_ptr<Le
     addChild(m_effectLayer);
 }
 
-LevelView::~LevelView()
-{
-    // The stage and the controller may outlive the view: neither may call into it later.
-    if (auto stage = m_stage.lock(); stage && m_stageListener)
-        stage->removeEventListener(m_stageListener);
-    if (m_levelController)
-        for (auto id : m_controllerListeners)
-            m_levelController->removeEventListener(id);
-}
+LevelView::~LevelView() = default;
 
 std::weak_ptr<LevelView> LevelView::weakSelf()
 {
     return std::static_pointer_cast<LevelView>(sharedFromThis());
 }
 
-void LevelView::listen()
+void LevelView::listen(const std::shared_ptr<runtime::Stage>& stage)
 {
-    auto self = weakSelf();
-    if (auto stage = m_stage.lock())
-        m_stageListener = stage->addEventListener(runtime::MouseEvent::MOUSE_UP, [self](runtime::Event&) {
-            if (auto v = self.lock())
-                v->onStageRelease();
-        });
+    listenToPlay(stage, m_levelController);
     if (!m_levelController)
         return;
-    auto& c = *m_levelController;
-    const auto add = [&](const QString& type, std::function<void(runtime::Event&)> fn) {
-        m_controllerListeners.push_back(c.addEventListener(type, std::move(fn)));
-    };
-    add(GameEvent::LEVEL_FAIL, [](runtime::Event&) {});
-    add(GameEvent::GAME_PAUSE, [self](runtime::Event&) {
+    auto self = weakSelf();
+    addPlayListener(GameEvent::LEVEL_FAIL, [](runtime::Event&) {});
+    addPlayListener(GameEvent::GAME_PAUSE, [self](runtime::Event&) {
         if (auto v = self.lock())
             v->onPause();
     });
-    add(GameEvent::GAME_UNPAUSE, [self](runtime::Event&) {
+    addPlayListener(GameEvent::GAME_UNPAUSE, [self](runtime::Event&) {
         if (auto v = self.lock())
             v->onUnpause();
     });
-    add(TutorialEvent::TUTORIAL_MESSAGE, [self](runtime::Event& e) {
+    addPlayListener(TutorialEvent::TUTORIAL_MESSAGE, [self](runtime::Event& e) {
         auto* event = dynamic_cast<TutorialEvent*>(&e);
         auto v = self.lock();
         if (v && event && event->tutorialMessage)
             v->onTutorialMessage(*event->tutorialMessage);
     });
-    add(TutorialEvent::TUTORIAL_END, [self](runtime::Event&) {
+    addPlayListener(TutorialEvent::TUTORIAL_END, [self](runtime::Event&) {
         if (auto v = self.lock())
             v->onTutorialEnd();
     });
-    add(UIEvent::SWAP_COMPLETE, [self](runtime::Event&) {
-        if (auto v = self.lock())
-            v->hoverSwappedTiles(v->m_stage.lock().get());
-    });
-    add(GameEvent::PLAY_START, [self](runtime::Event&) {
-        if (auto v = self.lock())
-            v->hoverTilesUnderPointer(v->m_stage.lock().get());
-    });
-}
-
-// --- the grid ----------------------------------------------------------------------------------
-
-void LevelView::forgetTiles()
-{
-    m_downTile.reset();
-    m_upTile.reset();
-    m_clickTile.reset();
-}
-
-void LevelView::drawGrid()
-{
-    forgetTiles();
-    AbstractLevelView::drawGrid();
-}
-
-void LevelView::registerTileUI(const TilePtr& tile)
-{
-    listenToTilePointer(tile);
-}
-
-void LevelView::unregisterTileUI(const TilePtr& tile)
-{
-    stopListeningToTilePointer(tile);
 }
 
 // --- pop-in and fall ---------------------------------------------------------------------------
@@ -136,14 +76,7 @@ double LevelView::hide(double delay)
 
 void LevelView::shutdown()
 {
-    forgetTiles();
-    if (auto stage = m_stage.lock(); stage && m_stageListener)
-        stage->removeEventListener(m_stageListener);
-    m_stageListener = 0;
-    if (m_levelController)
-        for (auto id : m_controllerListeners)
-            m_levelController->removeEventListener(id);
-    m_controllerListeners.clear();
+    AbstractLevelView::shutdown();
     if (m_effectLayer) {
         removeChild(m_effectLayer.get());
         m_effectLayer.reset();
@@ -201,42 +134,28 @@ void LevelView::handleTilePress(const TilePtr& tile)
         if ((first && first != tile) || (second && second != tile))
             return;
     }
-    m_downTile = tile;
-    m_upTile.reset();
-    m_clickTile.reset();
-    tile->setSelected(true);
+    pressTile(tile);
 }
 
 void LevelView::handleTileRelease(const TilePtr& tile)
 {
     if (!acceptsInput() || !isDraggable(*tile))
         return;
-    m_upTile = tile;
-    if (tile == m_downTile) {
-        m_downTile.reset();
-        m_upTile.reset();
-        m_clickTile = tile;
+    if (releaseTile(tile))
         return;
-    }
-    const auto dropPressed = [this] {
-        if (m_downTile)
-            m_downTile->setSelected(false);
-        m_downTile.reset();
-        m_upTile.reset();
-    };
     if (const auto step = activeStep()) {
         TilePtr required = step->select;
         for (const TilePtr& s : step->swap)
             if (s != tile)
                 required = s;
         if (!step->isDragTile(tile) || (required && required != tile)) {
-            dropPressed();
+            dropPressedTile();
             return;
         }
     }
     if (m_downTile && m_levelController)
         m_levelController->onTileSwapRequest(m_downTile, tile);
-    dropPressed();
+    dropPressedTile();
 }
 
 void LevelView::handleTileClick(const TilePtr& tile)
@@ -246,15 +165,6 @@ void LevelView::handleTileClick(const TilePtr& tile)
     if (m_downTile)
         m_downTile->setSelected(false);
 
-    const auto settle = [this, &tile] {
-        // A press and release on this tile left its pressed look on; only a selection keeps it.
-        if (m_clickTile.lock() == tile) {
-            m_clickTile.reset();
-            if (model->selectedTile != tile)
-                tile->setSelected(false);
-        }
-    };
-
     TilePtr required;
     if (const auto step = activeStep()) {
         required = step->select;
@@ -262,29 +172,17 @@ void LevelView::handleTileClick(const TilePtr& tile)
             if (s != model->selectedTile)
                 required = s;
         if (step->listsDrag() && !step->isDragTile(tile)) {
-            settle();
+            settleClickedTile(tile);
             return;
         }
     }
     if (required && required != tile) {
-        settle();
+        settleClickedTile(tile);
         return;
     }
     if (m_levelController)
         m_levelController->onTileSelected(tile);
-    settle();
-}
-
-void LevelView::onStageRelease()
-{
-    if (acceptsInput() && m_downTile)
-        m_downTile->setSelected(false);
-}
-
-void LevelView::handleTileOver(const TilePtr& tile)
-{
-    if (acceptsInput())
-        hoverTile(tile);
+    settleClickedTile(tile);
 }
 
 void LevelView::handleTileOut(const TilePtr& tile)

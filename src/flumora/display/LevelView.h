@@ -1,7 +1,6 @@
 #pragma once
 #include "flumora/display/AbstractLevelView.h"
 #include "flumora/display/ui/TutorialMessage.h"
-#include "runtime/EventDispatcher.h"
 #include "runtime/Geometry.h"
 #include "runtime/Stage.h"
 #include <QString>
@@ -36,9 +35,6 @@ public:
                                              const std::shared_ptr<runtime::Stage>& stage, const runtime::Rect& rect);
     ~LevelView() override;
 
-    // Forgets the pressed and released tiles first.
-    void drawGrid() override;
-
     // The pop-in from `delay` seconds on.
     void show(double delay = 0);
     // The fall; returns the seconds until the last tile is down ("hideComplete" follows 0.4 s later).
@@ -47,24 +43,19 @@ public:
 
     // Whether the grid takes pointer input now: the level is ready and play has started or a
     // tutorial step other than the last is showing.
-    bool acceptsInput() const;
+    bool acceptsInput() const override;
 
     const std::shared_ptr<runtime::Sprite>& effectLayer() const { return m_effectLayer; }
     const TutorialMessagePtr& tutorial() const { return m_tutorial; }
-    const TilePtr& downTile() const { return m_downTile; }
-    const TilePtr& upTile() const { return m_upTile; }
 
     // Use create() (the key keeps other callers out; it is public for std::make_shared).
     LevelView(Key, std::shared_ptr<LevelModel> model, std::shared_ptr<LevelController> controller,
               const std::shared_ptr<runtime::Stage>& stage, const runtime::Rect& rect);
 
 protected:
-    void registerTileUI(const TilePtr& tile) override;
-    void unregisterTileUI(const TilePtr& tile) override;
     void handleTilePress(const TilePtr& tile) override;
     void handleTileRelease(const TilePtr& tile) override;
     void handleTileClick(const TilePtr& tile) override;
-    void handleTileOver(const TilePtr& tile) override;
     void handleTileOut(const TilePtr& tile) override;
 
 private:
@@ -79,28 +70,18 @@ private:
     std::optional<StepTiles> activeStep() const;
     std::vector<TilePtr> tilesAt(const QList<QPointF>& positions) const;
 
-    void listen();
-    void onStageRelease();
+    void listen(const std::shared_ptr<runtime::Stage>& stage);
     void onTutorialMessage(const TutorialMsgDef& step);
     void onTutorialEnd();
     void onPause();
     void onUnpause();
     void clearTutorial();
-    void forgetTiles();
     std::weak_ptr<LevelView> weakSelf();
 
     std::shared_ptr<LevelController> m_levelController;
-    std::weak_ptr<runtime::Stage> m_stage;
     std::shared_ptr<runtime::Sprite> m_effectLayer;
     TutorialMessagePtr m_tutorial;
     runtime::ListenerId m_tutorialListener = 0;
-    TilePtr m_downTile;
-    TilePtr m_upTile;
-    // The tile of the last press and release on one tile: its pressed look is the click's to settle.
-    std::weak_ptr<Tile> m_clickTile;
-
-    runtime::ListenerId m_stageListener = 0;
-    std::vector<runtime::ListenerId> m_controllerListeners;
 };
 using LevelViewPtr = std::shared_ptr<LevelView>;
 

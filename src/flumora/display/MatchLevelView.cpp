@@ -3,22 +3,10 @@
 #include "flumora/Config.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/events/GameEvent.h"
-#include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/level/MatchController.h"
-#include "runtime/MouseEvent.h"
 
 namespace flumora {
-
-namespace {
-
-// A tile the player may press and drag: movable and not one that turns.
-bool isDraggable(const Tile& tile)
-{
-    return tile.isMoveable && !tile.canRotate;
-}
-
-} // namespace
 
 std::shared_ptr<MatchLevelView> MatchLevelView::create(std::shared_ptr<LevelModel> model,
                                                        std::shared_ptr<MatchController> controller,
@@ -27,85 +15,35 @@ std::shared_ptr<MatchLevelView> MatchLevelView::create(std::shared_ptr<LevelMode
 {
     auto view = std::make_shared<MatchLevelView>(Key(), std::move(model), std::move(controller), stage, rect);
     view->attachToModel();
-    view->listen();
+    view->listen(stage);
     return view;
 }
 
 MatchLevelView::MatchLevelView(Key, std::shared_ptr<LevelModel> model_, std::shared_ptr<MatchController> controller_,
                                const std::shared_ptr<runtime::Stage>& stage, const runtime::Rect& rect_)
-    : AbstractLevelView(std::move(model_), controller_, rect_), m_matchController(std::move(controller_)), myStage(stage)
+    : AbstractLevelView(std::move(model_), controller_, rect_), m_matchController(std::move(controller_))
 {
 }
 
-MatchLevelView::~MatchLevelView()
-{
-    // The stage and the controller may outlive the view: neither may call into it later.
-    stopListening();
-}
+MatchLevelView::~MatchLevelView() = default;
 
-void MatchLevelView::listen()
+void MatchLevelView::listen(const std::shared_ptr<runtime::Stage>& stage)
 {
-    std::weak_ptr<MatchLevelView> self = std::static_pointer_cast<MatchLevelView>(sharedFromThis());
-    if (auto stage = myStage.lock())
-        m_stageListener = stage->addEventListener(runtime::MouseEvent::MOUSE_UP, [self](runtime::Event&) {
-            if (auto v = self.lock())
-                v->onStageRelease();
-        });
+    listenToPlay(stage, m_matchController);
     if (!m_matchController)
         return;
+    std::weak_ptr<MatchLevelView> self = std::static_pointer_cast<MatchLevelView>(sharedFromThis());
     const auto add = [&](const QString& type, void (MatchLevelView::*fn)()) {
-        m_controllerListeners.push_back(m_matchController->addEventListener(type, [self, fn](runtime::Event&) {
+        addPlayListener(type, [self, fn](runtime::Event&) {
             if (auto v = self.lock())
                 ((*v).*fn)();
-        }));
+        });
     };
     add(GameEvent::GAME_PAUSE, &MatchLevelView::onPause);
     add(GameEvent::GAME_UNPAUSE, &MatchLevelView::onUnpause);
-    m_controllerListeners.push_back(m_matchController->addEventListener(UIEvent::SWAP_COMPLETE, [self](runtime::Event&) {
-        if (auto v = self.lock())
-            v->hoverSwappedTiles(v->myStage.lock().get());
-    }));
-    m_controllerListeners.push_back(m_matchController->addEventListener(GameEvent::PLAY_START, [self](runtime::Event&) {
-        if (auto v = self.lock())
-            v->hoverTilesUnderPointer(v->myStage.lock().get());
-    }));
-}
-
-void MatchLevelView::stopListening()
-{
-    if (auto stage = myStage.lock(); stage && m_stageListener)
-        stage->removeEventListener(m_stageListener);
-    m_stageListener = 0;
-    if (m_matchController)
-        for (auto id : m_controllerListeners)
-            m_matchController->removeEventListener(id);
-    m_controllerListeners.clear();
 }
 
 // --- the grid ----------------------------------------------------------------------------------
-
-void MatchLevelView::forgetTiles()
-{
-    m_downTile.reset();
-    m_upTile.reset();
-    m_clickTile.reset();
-}
-
-void MatchLevelView::drawGrid()
-{
-    forgetTiles();
-    AbstractLevelView::drawGrid();
-}
-
-void MatchLevelView::registerTileUI(const TilePtr& tile)
-{
-    listenToTilePointer(tile);
-}
-
-void MatchLevelView::unregisterTileUI(const TilePtr& tile)
-{
-    stopListeningToTilePointer(tile);
-}
 
 void MatchLevelView::setColorBlindMode(bool on)
 {
@@ -160,8 +98,7 @@ void MatchLevelView::onUnpause()
 
 void MatchLevelView::shutdown()
 {
-    forgetTiles();
-    stopListening();
+    AbstractLevelView::shutdown();
     if (previewView)
         previewView->shutdown();
 }
@@ -177,30 +114,18 @@ void MatchLevelView::handleTilePress(const TilePtr& tile)
 {
     if (!acceptsInput() || !isDraggable(*tile))
         return;
-    m_downTile = tile;
-    m_upTile.reset();
-    m_clickTile.reset();
-    tile->setSelected(true);
+    pressTile(tile);
 }
 
 void MatchLevelView::handleTileRelease(const TilePtr& tile)
 {
     if (!acceptsInput() || !isDraggable(*tile))
         return;
-    m_upTile = tile;
-    if (tile == m_downTile) {
-        // The click that follows settles it.
-        m_downTile.reset();
-        m_upTile.reset();
-        m_clickTile = tile;
+    if (releaseTile(tile))
         return;
-    }
     if (m_downTile && m_matchController)
         m_matchController->onTileSwapRequest(m_downTile, tile);
-    if (m_downTile)
-        m_downTile->setSelected(false);
-    m_downTile.reset();
-    m_upTile.reset();
+    dropPressedTile();
 }
 
 void MatchLevelView::handleTileClick(const TilePtr& tile)
@@ -211,30 +136,7 @@ void MatchLevelView::handleTileClick(const TilePtr& tile)
         m_downTile->setSelected(false);
     if (m_matchController)
         m_matchController->onTileSelected(tile);
-    // A press and release on this tile left its pressed look on; only a selection keeps it.
-    if (m_clickTile.lock() == tile) {
-        m_clickTile.reset();
-        if (model->selectedTile != tile)
-            tile->setSelected(false);
-    }
-}
-
-void MatchLevelView::onStageRelease()
-{
-    if (acceptsInput() && m_downTile)
-        m_downTile->setSelected(false);
-}
-
-void MatchLevelView::handleTileOver(const TilePtr& tile)
-{
-    if (acceptsInput())
-        hoverTile(tile);
-}
-
-void MatchLevelView::handleTileOut(const TilePtr& tile)
-{
-    if (acceptsInput())
-        unhoverTile(tile);
+    settleClickedTile(tile);
 }
 
 } // namespace flumora

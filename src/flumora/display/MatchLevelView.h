@@ -1,7 +1,6 @@
 #pragma once
 #include "flumora/display/AbstractLevelView.h"
 #include "flumora/display/MatchLevelPreview.h"
-#include "runtime/EventDispatcher.h"
 #include "runtime/Geometry.h"
 #include "runtime/Stage.h"
 #include <memory>
@@ -34,9 +33,6 @@ public:
                                                   const runtime::Rect& rect = MATCH_RECT);
     ~MatchLevelView() override;
 
-    // Forgets the pressed and released tiles first.
-    void drawGrid() override;
-
     // Makes the goal preview (mirrored when asked) and fades it in, and pops the tiles in from
     // `delay` seconds on.
     void show(double delay = 0, bool mirror = false);
@@ -48,43 +44,26 @@ public:
     void shutdown() override;
 
     // Whether the grid takes pointer input now: the level is ready and play has started.
-    bool acceptsInput() const;
+    bool acceptsInput() const override;
 
     const MatchLevelPreviewPtr& preview() const { return previewView; }
-    const TilePtr& downTile() const { return m_downTile; }
-    const TilePtr& upTile() const { return m_upTile; }
 
     // Use create() (the key keeps other callers out; it is public for std::make_shared).
     MatchLevelView(Key, std::shared_ptr<LevelModel> model, std::shared_ptr<MatchController> controller,
                    const std::shared_ptr<runtime::Stage>& stage, const runtime::Rect& rect);
 
 protected:
-    void registerTileUI(const TilePtr& tile) override;
-    void unregisterTileUI(const TilePtr& tile) override;
     void handleTilePress(const TilePtr& tile) override;
     void handleTileRelease(const TilePtr& tile) override;
     void handleTileClick(const TilePtr& tile) override;
-    void handleTileOver(const TilePtr& tile) override;
-    void handleTileOut(const TilePtr& tile) override;
 
 private:
-    void listen();
-    void stopListening();
-    void onStageRelease();
+    void listen(const std::shared_ptr<runtime::Stage>& stage);
     void onPause();
     void onUnpause();
-    void forgetTiles();
 
     std::shared_ptr<MatchController> m_matchController;
-    std::weak_ptr<runtime::Stage> myStage;
     MatchLevelPreviewPtr previewView;
-    TilePtr m_downTile;
-    TilePtr m_upTile;
-    // The tile of the last press and release on one tile: its pressed look is the click's to settle.
-    std::weak_ptr<Tile> m_clickTile;
-
-    runtime::ListenerId m_stageListener = 0;
-    std::vector<runtime::ListenerId> m_controllerListeners;
 };
 using MatchLevelViewPtr = std::shared_ptr<MatchLevelView>;
 
