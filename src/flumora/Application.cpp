@@ -804,15 +804,21 @@ void Application::continueCampaign()
 
 // --- the campaign ----------------------------------------------------------------------------------
 
-void Application::doCampaign()
+// Every mode starts with the HUD in its mode's layout and a fresh level banner.
+void Application::prepareModeStart(bool matchMode)
 {
-    m_gameUIOverlay->setMatchMode(false);
+    m_gameUIOverlay->setMatchMode(matchMode);
     if (m_levelInfo) {
         m_levelInfo->shutdown();
         m_staticUiLayer->removeChild(m_levelInfo.get());
     }
     m_levelInfo = std::make_shared<LevelInfoScreen>();
     UIManager::getInstance().addStaticOverlay(m_levelInfo);
+}
+
+void Application::doCampaign()
+{
+    prepareModeStart(false);
     loadLevelsInternal(campaignLevels(), [this] {
         if (m_levelCollection.isEmpty()) {
             showStatusMsg(QStringLiteral("The levels could not be read."));
@@ -1417,13 +1423,7 @@ void Application::useEasyForThisLevel()
 
 void Application::doLotd()
 {
-    m_gameUIOverlay->setMatchMode(false);
-    if (m_levelInfo) {
-        m_levelInfo->shutdown();
-        m_staticUiLayer->removeChild(m_levelInfo.get());
-    }
-    m_levelInfo = std::make_shared<LevelInfoScreen>();
-    UIManager::getInstance().addStaticOverlay(m_levelInfo);
+    prepareModeStart(false);
     std::weak_ptr<GameStateModel> run = m_lotdStateModel;
     loadLevels(remoteLevelAddress(), [this, run] {
         // The player may have gone back to the title (a host exit) while the levels came in.
@@ -1587,13 +1587,7 @@ unsigned Application::matchSeriesIndex() const
 
 void Application::doMatch()
 {
-    m_gameUIOverlay->setMatchMode(true);
-    if (m_levelInfo) {
-        m_levelInfo->shutdown();
-        m_staticUiLayer->removeChild(m_levelInfo.get());
-    }
-    m_levelInfo = std::make_shared<LevelInfoScreen>();
-    UIManager::getInstance().addStaticOverlay(m_levelInfo);
+    prepareModeStart(true);
     playMatchLevel(matchSeriesIndex(), true);
 }
 

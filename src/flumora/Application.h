@@ -160,6 +160,7 @@ public:
     void showTitleScreen();
     void showStatusMsg(const QString& text);
     void updateStatusMsg(const QString& text);
+    void prepareModeStart(bool matchMode);
     void doCampaign();
     // Reads an embedded level file into the collection; an unreadable file leaves it empty.
     void loadLevelsInternal(const vozevozeruvu::Asset& levels, std::function<void()> then = {});
