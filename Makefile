@@ -18,7 +18,7 @@ play: build
 	$(BUILD_DIR)/flumora
 
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: bootstrap
 	@if [ ! -f build/release/build.ninja ]; then cmake --preset release; fi

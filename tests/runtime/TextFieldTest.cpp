@@ -128,13 +128,14 @@ TEST(TextFieldTest, RunsOfSpacesAreKept)
 
 TEST(TextFieldTest, FontAliasesResolveThroughSubstitutions)
 {
-    QFont::insertSubstitution(QStringLiteral("TextFieldTest_alias"), QStringLiteral("Liberation Serif"));
-    TextField alias, serif, sans;
+    // Two shipped faces whose widths differ: the alias must measure as the face it names.
+    QFont::insertSubstitution(QStringLiteral("TextFieldTest_alias"), QStringLiteral("Droid Sans"));
+    TextField alias, droid, liberation;
     alias.setHtmlText(QStringLiteral("<font face='TextFieldTest_alias' size='30'>Substitute</font>"));
-    serif.setHtmlText(QStringLiteral("<font face='Liberation Serif' size='30'>Substitute</font>"));
-    sans.setHtmlText(QStringLiteral("<font face='Liberation Sans' size='30'>Substitute</font>"));
-    EXPECT_NEAR(alias.textWidth(), serif.textWidth(), 0.5);
-    EXPECT_GT(std::abs(sans.textWidth() - serif.textWidth()), 2.0);
+    droid.setHtmlText(QStringLiteral("<font face='Droid Sans' size='30'>Substitute</font>"));
+    liberation.setHtmlText(QStringLiteral("<font face='Liberation Sans' size='30'>Substitute</font>"));
+    EXPECT_NEAR(alias.textWidth(), droid.textWidth(), 0.5);
+    EXPECT_GT(std::abs(liberation.textWidth() - droid.textWidth()), 2.0);
 }
 
 TEST(TextFieldTest, WordWrapKeepsTheWidthAndGrowsTheHeight)
