@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <map>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -527,10 +526,8 @@ TEST(Store, AStoreThatCannotBeOpenedIsLeftAloneAndTheSaveBeforeItIsRead)
 {
     for (const bool folder : {true, false}) {
         SCOPED_TRACE(folder ? "a folder in the file's place" : "a file without read permission");
-        if (!folder && geteuid() == 0) {
-            std::cout << "[  SKIPPED ] file permissions do not stop root\n";
-            continue;
-        }
+        if (!folder && geteuid() == 0)
+            continue; // file permissions do not stop root; the folder stands in for it there
         TwoGenerations disk;
         if (folder) {
             ASSERT_TRUE(QFile::remove(disk.path));
