@@ -452,6 +452,11 @@ void Application::initGame()
 {
     m_backgroundLayer->load(Background::NIGHT_HILLS);
     showTitleScreen();
+    // What the store lost at start-up is told now: until the title the splash covers the status line.
+    if (m_saveStateManager->recovery() == vozevozeruvu::StoreRecovery::RestoredPrevious)
+        showStatusMsg(QStringLiteral("The last save was damaged: the save before it is restored."));
+    else if (m_saveStateManager->recovery() == vozevozeruvu::StoreRecovery::StartedEmpty)
+        showStatusMsg(QStringLiteral("The saved game was damaged: starting afresh."));
 }
 
 void Application::showTitleScreen()

@@ -10,6 +10,7 @@ list(APPEND VOZEVOZERUVU_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/mvc/Observer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/savestate/StateSaveable.h
   ${CMAKE_CURRENT_LIST_DIR}/savestate/SaveStateManager.h
+  ${CMAKE_CURRENT_LIST_DIR}/savestate/StoreFileLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/savestate/SOSaveStateManagerImpl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/savestate/NWSaveStateManagerImpl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/bridge/NWBridge.h

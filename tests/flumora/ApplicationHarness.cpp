@@ -356,7 +356,9 @@ void ApplicationHarness::continueGame()
 
 void ApplicationHarness::removeStore()
 {
-    QFile::remove(vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, m_dir.path())->filePath());
+    const auto store = vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, m_dir.path());
+    QFile::remove(store->filePath());
+    QFile::remove(store->previousFilePath());
 }
 
 QString turnOneLevels(int count, unsigned startDelay)

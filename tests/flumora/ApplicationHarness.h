@@ -126,7 +126,8 @@ protected:
                          const QVariantMap& fields = {});
     // From the title: "start game", "continue", until the level has started.
     void continueGame();
-    // Deletes the store file, so that a test sees exactly what the next save writes.
+    // Deletes the store file and the save kept before it, so that a test sees exactly what the
+    // next save writes.
     void removeStore();
 
     std::unique_ptr<vozevozeruvu::Asset> m_levels;

@@ -6,7 +6,10 @@
 #include "flumora/events/GameEvent.h"
 #include "flumora/events/UIEvent.h"
 #include "runtime/KeyboardEvent.h"
+#include "support/Screenshot.h"
+#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
 #include "vozevozeruvu/utils/SoundManager.h"
+#include <QFile>
 
 using namespace apptest;
 using flumora::Application;
@@ -121,6 +124,54 @@ TEST_F(ApplicationTest, StoredSettingsAreAppliedAtStartUp)
         EXPECT_DOUBLE_EQ(sound().getSoundVolume(), c.sound);
         EXPECT_EQ(Application::getConfig()->aspectCorrection, c.aspectCorrection);
         EXPECT_TRUE(Application::getConfig()->fullscreenMode);
+        shutdownRun();
+    }
+}
+
+TEST_F(ApplicationTest, ADamagedStoreAtStartUpGivesBackTheSaveBeforeItAndTellsThePlayer)
+{
+    struct Case {
+        const char* name;
+        bool damaged, keepPrevious;
+        int levelIndex;
+        double music;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the save before it is kept", true, true, 2, 0.3, "The last save was damaged: the save before it is restored."},
+        {"nothing kept before it", true, false, 0, 0.46, "The saved game was damaged: starting afresh."},
+        {"a whole store", false, true, 4, 0.3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeStore();
+        storeRecord("gameConfig", QVariantMap{{"musicVolume", 0.3}});
+        storeRecord("profiles", profileAt(2));
+        storeRecord("profiles", profileAt(4)); // the save before this one holds two results
+        const auto store = vozevozeruvu::SOSaveStateManagerImpl::create(Application::APP_ID + Application::VERSION, storeDir());
+        if (!c.keepPrevious)
+            QFile::remove(store->previousFilePath());
+        if (c.damaged) {
+            QFile file(store->filePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("{\n    \"gameConfig\": {\n        \"music"); // cut short
+        }
+        launch();
+        EXPECT_EQ(app().campaignStateModel()->levelIndex(), unsigned(c.levelIndex));
+        EXPECT_EQ(app().campaignStateModel()->getLevelMetrics().size(), qsizetype(c.levelIndex));
+        EXPECT_DOUBLE_EQ(sound().getMusicVolume(), c.music);
+
+        advance(3800);
+        EXPECT_FALSE(app().txtStatus()->visible()) << "nothing is said under the splash";
+        ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() != nullptr; }));
+        advance(1000);
+        EXPECT_EQ(app().txtStatus()->text(), QString::fromUtf8(c.message));
+        EXPECT_EQ(app().txtStatus()->visible(), c.damaged);
+        if (c.damaged) {
+            EXPECT_EQ(app().txtStatus()->alpha(), 1);
+            advance(1500); // the title's menu has come in; the line is still held
+            testsupport::Screenshot::save(stage(), c.keepPrevious ? "app_store_restored" : "app_store_started_afresh");
+        }
         shutdownRun();
     }
 }

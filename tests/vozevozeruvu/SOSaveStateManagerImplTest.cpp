@@ -1,11 +1,17 @@
 #include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
+#include "vozevozeruvu/savestate/StoreFileLayer.h"
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace vozevozeruvu;
 
@@ -192,35 +198,357 @@ TEST(Store, AnEntryThatIsNotARecordLoadsAsNothing)
     EXPECT_TRUE(store->loadState(QStringLiteral("profiles"), record));
 }
 
-TEST(Store, AnInterruptedWriteLeavesTheOldFileWhole)
+// Two saves made: the store holds generation B, the file beside it generation A.
+struct TwoGenerations {
+    QTemporaryDir dir;
+    QString path, previousPath;
+    FormRecord a, b;
+    QByteArray storeBytes, previousBytes;
+
+    explicit TwoGenerations(std::shared_ptr<StoreFileLayer> files = {})
+    {
+        auto store = SOSaveStateManagerImpl::create(kStore, dir.path(), files);
+        path = store->filePath();
+        previousPath = store->previousFilePath();
+        a.form = {{QStringLiteral("levelIndex"), 12}};
+        b.form = {{QStringLiteral("levelIndex"), 13}};
+        EXPECT_TRUE(store->saveState(a, QStringLiteral("profiles")));
+        EXPECT_TRUE(store->saveState(b, QStringLiteral("profiles")));
+        storeBytes = readAll(path);
+        previousBytes = readAll(previousPath);
+    }
+    // Files beside the store and the generation before it: set-aside or temporary ones.
+    QStringList strayFiles() const
+    {
+        QStringList names = asideFiles(dir.path(), QFileInfo(path).fileName());
+        names.removeAll(QFileInfo(previousPath).fileName());
+        return names;
+    }
+};
+
+TEST(Store, EachSaveKeepsTheOneBeforeItBesideTheStore)
 {
     QTemporaryDir dir;
     auto store = SOSaveStateManagerImpl::create(kStore, dir.path());
-    FormRecord small;
-    small.form = {{QStringLiteral("levelIndex"), 12}};
-    ASSERT_TRUE(store->saveState(small, QStringLiteral("gameData")));
-    const QString path = dir.filePath(SOSaveStateManagerImpl::fileNameFor(kStore));
-    const QByteArray before = readAll(path);
+    FormRecord record;
+    record.form = {{QStringLiteral("levelIndex"), 1}};
+    ASSERT_TRUE(store->saveState(record, QStringLiteral("profiles")));
+    EXPECT_FALSE(QFile::exists(store->previousFilePath())) << "nothing was saved before the first save";
+    const QByteArray first = readAll(store->filePath());
 
-    // The disk "fills up" part-way through the next write.
-    FormRecord big;
-    big.form = {{QStringLiteral("levelIndex"), 13}, {QStringLiteral("padding"), QString(20000, u'x')}};
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved;
-    limit.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-    const bool ok = store->saveState(big, QStringLiteral("gameData"));
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    record.form = {{QStringLiteral("levelIndex"), 2}};
+    ASSERT_TRUE(store->saveState(record, QStringLiteral("profiles")));
+    EXPECT_EQ(readAll(store->previousFilePath()), first);
+    const QByteArray second = readAll(store->filePath());
+    ASSERT_TRUE(store->clearState(QStringLiteral("profiles")));
+    EXPECT_EQ(readAll(store->previousFilePath()), second) << "clearing a key is a save too";
+    EXPECT_EQ(asideFiles(dir.path(), QFileInfo(store->filePath()).fileName()),
+              QStringList{QFileInfo(store->previousFilePath()).fileName()})
+        << "no temporary file is left";
+    EXPECT_EQ(store->recovery(), StoreRecovery::None);
+}
 
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(readAll(path), before);
-    EXPECT_TRUE(asideFiles(dir.path(), SOSaveStateManagerImpl::fileNameFor(kStore)).isEmpty()) << "temporary file left behind";
+TEST(Store, AStoreLeftByAnEarlierVersionOfTheGameLoadsAndSavesOn)
+{
+    // The file as earlier versions wrote it: same name, same indented JSON, nothing beside it.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flumora1.3.000.json"));
+    const QByteArray earlier = "{\n    \"gameConfig\": {\n        \"isMuted\": true,\n        \"musicVolume\": 0.25\n    }\n}\n";
+    writeAll(path, earlier);
+    auto store = SOSaveStateManagerImpl::create(kStore, dir.path());
+    FormRecord config;
+    ASSERT_TRUE(store->loadState(QStringLiteral("gameConfig"), config));
+    EXPECT_EQ(config.form.value(QStringLiteral("musicVolume")).toDouble(), 0.25);
+    FormRecord profiles;
+    profiles.form = {{QStringLiteral("activeProfile"), QStringLiteral("Player 1")}};
+    ASSERT_TRUE(store->saveState(profiles, QStringLiteral("profiles")));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("flumora1.3.000.json.previous"))), earlier) << "kept whole beside it";
+    const QJsonObject saved = QJsonDocument::fromJson(readAll(path)).object();
+    EXPECT_EQ(saved.keys(), (QStringList{QStringLiteral("gameConfig"), QStringLiteral("profiles")}));
+}
+
+// The disk faults a save can meet, each failing the file it names.
+enum class Fault { Full, Lies, SyncFails, CreateFails, RenameFails };
+
+class FailingDisk : public StoreFileLayer {
+public:
+    Fault fault = Fault::Full;
+    QString victim;  // the file (by its name's ending) that the fault hits; none while empty
+    qint64 room = 0; // bytes that still fit, for a full disk
+
+    int open(const QString& path, int flags, int mode) override
+    {
+        if (fault == Fault::CreateFails && hits(path)) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const int fd = StoreFileLayer::open(path, flags, mode);
+        m_paths[fd] = path;
+        return fd;
+    }
+    qint64 write(int fd, const char* data, qint64 size) override
+    {
+        if (!hits(m_paths[fd]))
+            return StoreFileLayer::write(fd, data, size);
+        if (fault == Fault::Lies)
+            return size; // taken, never stored: what a buffered write on a full disk looked like
+        if (fault != Fault::Full)
+            return StoreFileLayer::write(fd, data, size);
+        if (room <= 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const qint64 n = StoreFileLayer::write(fd, data, std::min(room, size));
+        room -= n;
+        return n;
+    }
+    int sync(int fd) override
+    {
+        if (fault == Fault::SyncFails && hits(m_paths[fd])) {
+            errno = EIO;
+            return -1;
+        }
+        return StoreFileLayer::sync(fd);
+    }
+    int rename(const QString& from, const QString& to) override
+    {
+        if (fault == Fault::RenameFails && hits(from)) {
+            errno = EIO;
+            return -1;
+        }
+        return StoreFileLayer::rename(from, to);
+    }
+
+private:
+    bool hits(const QString& path) const { return !victim.isEmpty() && path.endsWith(victim); }
+    std::map<int, QString> m_paths;
+};
+
+// Warnings of the store, as the log shows them.
+class StoreLog {
+public:
+    StoreLog() { m_previous = qInstallMessageHandler(&StoreLog::capture); }
+    ~StoreLog() { qInstallMessageHandler(m_previous); }
+    static QString text() { return lines().join(u'\n'); }
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        if (QByteArray(context.category) == "vozevozeruvu.savestate")
+            lines() << message;
+    }
+    QtMessageHandler m_previous;
+};
+
+struct FaultCase {
+    const char* what;
+    Fault fault;
+    const char* victim;
+    qint64 room;
+    bool saved;
+    const char* logged;
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class DiskFault : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(DiskFault, LeavesTheStoreWholeAndSaysSo)
+{
+    const FaultCase& c = GetParam();
+    auto disk = std::make_shared<FailingDisk>();
+    TwoGenerations before(disk);
+    ASSERT_FALSE(before.previousBytes.isEmpty());
+
+    disk->fault = c.fault;
+    disk->victim = QString::fromLatin1(c.victim);
+    disk->room = c.room;
+    StoreLog::lines().clear();
+    bool ok = false;
+    {
+        StoreLog log;
+        FormRecord next;
+        next.form = {{QStringLiteral("levelIndex"), 14}, {QStringLiteral("padding"), QString(3000, u'x')}};
+        ok = SOSaveStateManagerImpl::create(kStore, before.dir.path(), disk)->saveState(next, QStringLiteral("profiles"));
+    }
+    disk->victim.clear();
+
+    EXPECT_EQ(ok, c.saved);
+    EXPECT_TRUE(StoreLog::text().contains(QString::fromLatin1(c.logged))) << StoreLog::text().toStdString();
+    EXPECT_TRUE(before.strayFiles().isEmpty()) << before.strayFiles().join(u' ').toStdString();
     FormRecord back;
-    ASSERT_TRUE(store->loadState(QStringLiteral("gameData"), back));
-    EXPECT_EQ(back.form, small.form);
+    auto reopened = SOSaveStateManagerImpl::create(kStore, before.dir.path());
+    ASSERT_TRUE(reopened->loadState(QStringLiteral("profiles"), back));
+    EXPECT_EQ(reopened->recovery(), StoreRecovery::None);
+    if (c.saved) {
+        EXPECT_EQ(back.form.value(QStringLiteral("levelIndex")).toInt(), 14);
+        EXPECT_EQ(readAll(before.previousPath), before.previousBytes) << "the older generation stays";
+    } else {
+        EXPECT_EQ(readAll(before.path), before.storeBytes) << "the store file is the last save, byte for byte";
+        EXPECT_EQ(back.form, before.b.form);
+        const QByteArray previous = readAll(before.previousPath);
+        EXPECT_TRUE(previous == before.previousBytes || previous == before.storeBytes) << "the file beside it is whole";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, DiskFault,
+    ::testing::Values(
+        FaultCase{"the disk fills up part-way through", Fault::Full, ".json.new", 100, false, "No space left on device"},
+        FaultCase{"the disk is full from the first byte", Fault::Full, ".json.new", 0, false, "No space left on device"},
+        FaultCase{"a write is taken and never stored", Fault::Lies, ".json.new", 0, false, "does not hold what was written"},
+        FaultCase{"syncing to the device fails", Fault::SyncFails, ".json.new", 0, false, "syncing to the device failed"},
+        FaultCase{"the new file cannot be made", Fault::CreateFails, ".json.new", 0, false, "cannot create"},
+        FaultCase{"the new file cannot take the store's name", Fault::RenameFails, ".json.new", 0, false, "cannot rename"},
+        FaultCase{"only the new store fits: the save before stays older", Fault::Full, ".previous.new", 10, true,
+                  "keeping the save before this one"}));
+
+TEST(Store, AWriteBeyondWhatTheFileSystemTakesLeavesTheOldFileWhole)
+{
+    // A real write failure from the kernel: the file size limit makes every write past it fail,
+    // as a full disk does. Small saves once failed in a buffer that was never checked.
+    for (const int padding : {3000, 20000}) {
+        SCOPED_TRACE(padding);
+        TwoGenerations before;
+        FormRecord big;
+        big.form = {{QStringLiteral("levelIndex"), 14}, {QStringLiteral("padding"), QString(padding, u'x')}};
+        auto store = SOSaveStateManagerImpl::create(kStore, before.dir.path());
+        StoreLog::lines().clear();
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = 2048;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        bool ok = true;
+        {
+            StoreLog log;
+            ok = store->saveState(big, QStringLiteral("profiles"));
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(StoreLog::text().contains(QStringLiteral("saving store file"))) << StoreLog::text().toStdString();
+        EXPECT_EQ(readAll(before.path), before.storeBytes);
+        EXPECT_EQ(readAll(before.previousPath), before.previousBytes);
+        EXPECT_TRUE(before.strayFiles().isEmpty()) << "temporary file left behind";
+        FormRecord back;
+        ASSERT_TRUE(store->loadState(QStringLiteral("profiles"), back));
+        EXPECT_EQ(back.form, before.b.form);
+    }
+}
+
+enum class Kept { Good, Damaged, Empty, Absent };
+
+struct RecoveryCase {
+    const char* what;
+    Kept store, previous;
+    StoreRecovery recovery;
+    std::optional<int> loadedIndex; // the generation read: 13 the last save, 12 the one before
+    int setAside;
+    friend void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class Recovery : public ::testing::TestWithParam<RecoveryCase> {};
+
+TEST_P(Recovery, ADamagedStoreOpensWithTheSaveBeforeIt)
+{
+    const RecoveryCase& c = GetParam();
+    TwoGenerations disk;
+    const auto leave = [](const QString& path, Kept kept) {
+        if (kept == Kept::Damaged)
+            writeAll(path, "{\"profiles\": {\"levelIn");
+        else if (kept == Kept::Empty)
+            writeAll(path, QByteArray());
+        else if (kept == Kept::Absent)
+            QFile::remove(path);
+    };
+    leave(disk.path, c.store);
+    leave(disk.previousPath, c.previous);
+    const QByteArray previousBefore = readAll(disk.previousPath);
+
+    StoreLog::lines().clear();
+    std::shared_ptr<SOSaveStateManagerImpl> store;
+    {
+        StoreLog log;
+        store = SOSaveStateManagerImpl::create(kStore, disk.dir.path());
+    }
+    EXPECT_EQ(store->recovery(), c.recovery);
+    const QString logged = StoreLog::text();
+    if (c.recovery == StoreRecovery::RestoredPrevious) {
+        EXPECT_TRUE(logged.contains(QStringLiteral("opens with the save before the last one"))) << logged.toStdString();
+    } else if (c.recovery == StoreRecovery::StartedEmpty) {
+        EXPECT_TRUE(logged.contains(QStringLiteral("starts empty"))) << logged.toStdString();
+    }
+    EXPECT_EQ(disk.strayFiles().size(), c.setAside) << "damaged files are set aside, kept whole";
+
+    FormRecord loaded;
+    EXPECT_EQ(store->loadState(QStringLiteral("profiles"), loaded), c.loadedIndex.has_value());
+    if (c.loadedIndex) {
+        EXPECT_EQ(loaded.form.value(QStringLiteral("levelIndex")).toInt(), *c.loadedIndex);
+    }
+
+    // Play goes on from what was read: the next save builds on it and leaves the save before alone.
+    FormRecord config;
+    config.form = {{QStringLiteral("isMuted"), true}};
+    ASSERT_TRUE(store->saveState(config, QStringLiteral("gameConfig")));
+    auto reopened = SOSaveStateManagerImpl::create(kStore, disk.dir.path());
+    EXPECT_EQ(reopened->recovery(), StoreRecovery::None);
+    FormRecord again;
+    EXPECT_EQ(reopened->loadState(QStringLiteral("profiles"), again), c.loadedIndex.has_value());
+    EXPECT_EQ(again.form, loaded.form);
+    EXPECT_TRUE(reopened->loadState(QStringLiteral("gameConfig"), config));
+    if (c.store != Kept::Good && c.previous == Kept::Good) {
+        EXPECT_EQ(readAll(disk.previousPath), previousBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Opening, Recovery,
+    ::testing::Values(
+        RecoveryCase{"both whole", Kept::Good, Kept::Good, StoreRecovery::None, 13, 0},
+        RecoveryCase{"the store cut short", Kept::Damaged, Kept::Good, StoreRecovery::RestoredPrevious, 12, 1},
+        RecoveryCase{"the store empty, as a full disk once left it", Kept::Empty, Kept::Good,
+                     StoreRecovery::RestoredPrevious, 12, 1},
+        RecoveryCase{"the store gone, the save before it there", Kept::Absent, Kept::Good,
+                     StoreRecovery::RestoredPrevious, 12, 0},
+        RecoveryCase{"the store damaged with nothing before it", Kept::Damaged, Kept::Absent,
+                     StoreRecovery::StartedEmpty, std::nullopt, 1},
+        RecoveryCase{"both damaged", Kept::Damaged, Kept::Damaged, StoreRecovery::StartedEmpty, std::nullopt, 2},
+        RecoveryCase{"a first launch: nothing at all", Kept::Absent, Kept::Absent, StoreRecovery::None, std::nullopt, 0}));
+
+TEST(Store, AStoreThatCannotBeOpenedIsLeftAloneAndTheSaveBeforeItIsRead)
+{
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder in the file's place" : "a file without read permission");
+        if (!folder && geteuid() == 0)
+            continue; // file permissions do not stop root; the folder stands in for it there
+        TwoGenerations disk;
+        if (folder) {
+            ASSERT_TRUE(QFile::remove(disk.path));
+            ASSERT_TRUE(QDir().mkdir(disk.path));
+        } else {
+            ASSERT_TRUE(QFile::setPermissions(disk.path, QFileDevice::Permissions()));
+        }
+        auto store = SOSaveStateManagerImpl::create(kStore, disk.dir.path());
+        EXPECT_EQ(store->recovery(), StoreRecovery::RestoredPrevious);
+        FormRecord loaded;
+        ASSERT_TRUE(store->loadState(QStringLiteral("profiles"), loaded));
+        EXPECT_EQ(loaded.form, disk.a.form);
+        EXPECT_FALSE(store->saveState(loaded, QStringLiteral("gameConfig"))) << "nothing is written over it";
+        EXPECT_TRUE(disk.strayFiles().isEmpty());
+        if (folder) {
+            EXPECT_TRUE(QFileInfo(disk.path).isDir());
+        } else {
+            QFile::setPermissions(disk.path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            EXPECT_EQ(readAll(disk.path), disk.storeBytes);
+        }
+    }
 }
 
 TEST(Store, FileNamesStayInTheFolderAndKeepNamesApart)

@@ -32,4 +32,9 @@ bool NWSaveStateManagerImpl::clearState(const QString& key)
     return ok;
 }
 
+StoreRecovery NWSaveStateManagerImpl::recovery() const
+{
+    return m_files->recovery();
+}
+
 } // namespace vozevozeruvu

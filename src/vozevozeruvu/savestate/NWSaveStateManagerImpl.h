@@ -18,6 +18,7 @@ public:
     bool saveState(const StateSaveable& record, const QString& key) override;
     bool loadState(const QString& key, StateSaveable& record) override;
     bool clearState(const QString& key) override;
+    StoreRecovery recovery() const override;
 
 private:
     NWBridge& m_bridge;

@@ -1,0 +1,26 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+namespace vozevozeruvu {
+
+// The system calls the state store writes through, one operation each, so that a test can put a
+// full, failing or lying disk under the store. Each answers as the call does: -1 (or a short
+// count from write) with errno set.
+class StoreFileLayer {
+public:
+    virtual ~StoreFileLayer() = default;
+
+    virtual int open(const QString& path, int flags, int mode);
+    virtual qint64 write(int fd, const char* data, qint64 size);
+    virtual int sync(int fd);
+    virtual int close(int fd);
+    virtual int rename(const QString& from, const QString& to);
+    virtual int remove(const QString& path);
+
+    // The operating system's own.
+    static std::shared_ptr<StoreFileLayer> system();
+};
+
+} // namespace vozevozeruvu
