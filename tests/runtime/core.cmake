@@ -7,4 +7,5 @@ list(APPEND RUNTIME_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/DisplayTransformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageWindowTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RandomTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UncaughtErrorTest.cpp
 )
