@@ -10,6 +10,7 @@
 #include "runtime/TextField.h"
 #include "runtime/Timer.h"
 #include "runtime/Tween.h"
+#include "support/Screenshot.h"
 #include <stdexcept>
 
 using namespace apptest;
@@ -263,6 +264,8 @@ TEST_F(ApplicationOptions, ColourBlindModeChosenOverThePauseMenuMarksTheRunningL
     const int off = bridge().exitFullScreenCalls;
     clickOn(*dialog->colorBlindCheck());
     EXPECT_EQ(tilesShowingLetters(*app().levelModel()), 0) << "the views change on done";
+    advance(1000);
+    testsupport::Screenshot::save(stage(), "app_options_over_pause");
     pressDone(dialog);
 
     EXPECT_GT(tilesShowingLetters(*app().levelModel()), 0);
@@ -273,6 +276,8 @@ TEST_F(ApplicationOptions, ColourBlindModeChosenOverThePauseMenuMarksTheRunningL
     EXPECT_EQ(app().pauseMenu(), menu) << "the level stays paused behind its menu";
     clickOn(*menu->btnResume());
     EXPECT_FALSE(app().pauseMenu());
+    advance(1500);
+    testsupport::Screenshot::save(stage(), "app_colour_blind_level");
 }
 
 // --- errors nobody caught -----------------------------------------------------------------------------
