@@ -4,6 +4,7 @@
 #include "flumora/display/FontLibrary.h"
 #include "runtime/Stage.h"
 #include "runtime/StageWindow.h"
+#include "runtime/UncaughtError.h"
 #include "vozevozeruvu/bridge/TouchHostBridge.h"
 #include <QApplication>
 #include <QByteArray>
@@ -37,6 +38,19 @@ bool displayLooksAvailable()
     return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// An exception that escapes a handler of the window or of the frame loop is logged in one line
+// and the event loop goes on.
+class GameApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        bool handled = false;
+        runtime::UncaughtError::guard("the event loop", [&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -47,7 +61,7 @@ int main(int argc, char** argv)
         return 2;
     }
     previousHandler = qInstallMessageHandler(startupMessageHandler);
-    QApplication app(argc, argv);
+    GameApplication app(argc, argv);
     startingUp = false;
     QApplication::setApplicationName(QStringLiteral("Flumora"));
 

@@ -42,6 +42,7 @@
 #include "runtime/Stage.h"
 #include "runtime/Timer.h"
 #include "runtime/Tween.h"
+#include "runtime/UncaughtError.h"
 #include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/bridge/TouchHostBridge.h"
 #include "vozevozeruvu/display/TextFactory.h"
@@ -354,6 +355,8 @@ void Application::init()
 
     // The driver lives on the stage's listeners; its house ad goes above the whole application.
     AndroidAd::create(*stage);
+    // An error nobody caught costs the game nothing but a line in the host's log.
+    runtime::UncaughtError::setHandler([](const QString& line) { log(line); });
     setCoreFrameRate(int(stage->frameRate()));
     m_isStoryShowing = false;
     FontLibrary::registerFonts();

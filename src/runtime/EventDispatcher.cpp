@@ -1,4 +1,5 @@
 #include "runtime/EventDispatcher.h"
+#include "runtime/UncaughtError.h"
 #include <algorithm>
 
 namespace runtime {
@@ -114,7 +115,8 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase)
         if (e->removed)
             continue;
         event.m_currentTarget = this;
-        e->fn(event);
+        // A listener that throws does not cost the others their turn.
+        UncaughtError::guard("a listener of", event.m_type, [&] { e->fn(event); });
         if (event.m_stoppedImmediate)
             break;
     }

@@ -1,5 +1,6 @@
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
+#include "runtime/UncaughtError.h"
 #include <algorithm>
 
 namespace runtime {
@@ -80,7 +81,7 @@ void MovieClip::showFrame(int frame)
     m_currentFrame = frame;
     if (m_frameHandler) {
         auto handler = m_frameHandler; // the handler may replace itself
-        handler(frame);
+        UncaughtError::guard("a movie clip's frame handler", [&] { handler(frame); });
     }
 }
 

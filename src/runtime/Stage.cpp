@@ -72,6 +72,13 @@ struct Busy {
     ~Busy() { --n; }
 };
 
+// Set for the length of a frame, and cleared however the frame ends.
+struct InFrame {
+    bool& flag;
+    explicit InFrame(bool& f) : flag(f) { flag = true; }
+    ~InFrame() { flag = false; }
+};
+
 } // namespace
 
 DisplayObject* Stage::pick(const DisplayObject& obj, const Point& local)
@@ -193,8 +200,8 @@ void Stage::runFrame()
         qWarning() << "runtime: a frame cannot run inside a frame";
         return;
     }
-    d->inFrame = true;
     {
+        InFrame frame(d->inFrame);
         Busy busy(d->busy);
         m_now += frameInterval();
         ++m_frameCount;
@@ -216,7 +223,6 @@ void Stage::runFrame()
             updateHover(target.raw);
         }
     }
-    d->inFrame = false;
     releaseDeferred();
 }
 

@@ -18,6 +18,8 @@ class KeyboardEvent;
 //   3. tweens and delayed calls update (delayed calls fire when their time is reached);
 //   4. playing movie clips advance one frame, then "enterFrame" goes to every listener of it;
 //   5. objects dropped from the tree during the frame are released.
+// A callback of the program that throws in any step is reported and skipped (UncaughtError); the
+// step and the frame go on.
 // Rendering is separate (render / renderToImage) and never changes state.
 //
 // Only one stage exists at a time; the timers and tweens run on the current one. Destroying the

@@ -1,6 +1,7 @@
 #include "runtime/Timer.h"
 #include "runtime/Stage.h"
 #include "runtime/TimerEvent.h"
+#include "runtime/UncaughtError.h"
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -167,7 +168,7 @@ void Timer::runDue(double now)
             auto keep = entry->keepAlive; // alive through its own listeners
             t->fire(due);
         } else if (entry->fn) {
-            entry->fn();
+            UncaughtError::guard("a delayed call", entry->fn);
         }
     }
 }

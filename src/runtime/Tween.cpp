@@ -1,6 +1,7 @@
 #include "runtime/Tween.h"
 #include "runtime/Filters.h"
 #include "runtime/Stage.h"
+#include "runtime/UncaughtError.h"
 #include <algorithm>
 #include <cmath>
 
@@ -15,6 +16,13 @@ double clockNow()
 {
     Stage* s = Stage::current();
     return s ? s->now() : 0.0;
+}
+
+// The program's callbacks run guarded: one that throws leaves the tween's own state whole.
+void callBack(const std::function<void()>& fn, const char* source)
+{
+    if (fn)
+        UncaughtError::guard(source, fn);
 }
 
 // One tweened property: values from → to, written by `set` (atEnd on the last write).
@@ -233,9 +241,18 @@ std::vector<Channel> displayChannels(DisplayObject* o, const TweenVars& v)
 std::vector<Channel> propChannels(const TweenVars& v)
 {
     std::vector<Channel> out;
-    for (const auto& p : v.props)
-        if (p.get && p.set)
-            out.push_back(scalar(p.get, p.set, p.end));
+    for (const auto& p : v.props) {
+        if (!p.get || !p.set)
+            continue;
+        // The program's own getter and setter; a failing read counts as the end value.
+        auto get = [get = p.get, end = p.end] {
+            double value = end;
+            UncaughtError::guard("a tweened property", [&] { value = get(); });
+            return value;
+        };
+        auto set = [set = p.set](double value) { UncaughtError::guard("a tweened property", [&] { set(value); }); };
+        out.push_back(scalar(std::move(get), std::move(set), p.end));
+    }
     return out;
 }
 
@@ -293,8 +310,7 @@ public:
             buildChannels();
             readStarts();
         }
-        if (vars.onStart)
-            vars.onStart();
+        callBack(vars.onStart, "a tween's start");
     }
     void finishNow()
     {
@@ -305,7 +321,7 @@ public:
                     ch.finish();
         if (vars.onComplete) {
             auto fn = vars.onComplete;
-            fn();
+            callBack(fn, isCall ? "a delayed call" : "a tween's completion");
         }
     }
     // Moves the tween to the clock's time.
@@ -329,8 +345,7 @@ public:
         const bool atEnd = durationMs <= 0 || t + kTimeSlack >= durationMs;
         const double k = atEnd ? 1.0 : vars.ease.valueAt(std::clamp(t / durationMs, 0.0, 1.0));
         apply(k, atEnd);
-        if (vars.onUpdate)
-            vars.onUpdate();
+        callBack(vars.onUpdate, "a tween's update");
         if (atEnd && !done)
             finishNow();
     }
@@ -384,8 +399,7 @@ void TweenImpl::kill(bool complete)
         }
     }
     apply(1.0, true);
-    if (vars.onUpdate)
-        vars.onUpdate();
+    callBack(vars.onUpdate, "a tween's update");
     if (!done)
         finishNow();
 }

@@ -1,12 +1,17 @@
-// The application's commands for profiles, display settings and links, and the title actions
-// that reach them.
+// The application's commands for profiles, display settings and links, the title actions that
+// reach them, the options dialog that sets them, and errors that nobody caught.
 #include "ApplicationHarness.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/display/ui/ListBox.h"
 #include "flumora/display/ui/ListItem.h"
+#include "flumora/display/ui/OptionsModal.h"
 #include "flumora/display/ui/ProfileModal.h"
 #include "flumora/events/UIEvent.h"
 #include "runtime/TextField.h"
+#include "runtime/Timer.h"
+#include "runtime/Tween.h"
+#include "support/Screenshot.h"
+#include <stdexcept>
 
 using namespace apptest;
 using flumora::Application;
@@ -161,4 +166,153 @@ TEST_F(ApplicationCommands, DisplaySettingsReachTheHostAndTheLevelInPlay)
     EXPECT_GT(tilesShowingLetters(*app().levelModel()), 0) << "the coloured pieces carry their letters";
     app().setColorBlindViewMode(false);
     EXPECT_EQ(tilesShowingLetters(*app().levelModel()), 0);
+}
+
+// --- the options dialog over the title and over the pause menu ------------------------------------
+
+namespace {
+
+// Settings as an earlier run stored them: windowed, with widescreen correction.
+QVariantMap storedSettings()
+{
+    return QVariantMap{{"soundVolume", 0.8}, {"musicVolume", 0.3},        {"isMuted", false},
+                       {"enhancedGraphics", true}, {"fullscreenMode", false}, {"colorBlindMode", false},
+                       {"hardwareAccelerated", true}, {"aspectCorrection", true}};
+}
+
+} // namespace
+
+class ApplicationOptions : public ApplicationCommands {
+protected:
+    // Launches with stored settings and a player, on a host that offers full screen.
+    void launchWithSettings()
+    {
+        storeRecord("gameConfig", storedSettings());
+        storeProgressAt(1);
+        launch();
+        bridge().fullScreenAvailable = true;
+        ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() && !app().titleScreen()->waitProfileLatched(); }));
+    }
+    // Presses "done" and checks that the dialog has gone from its screen.
+    void pressDone(const std::shared_ptr<flumora::OptionsModal>& dialog)
+    {
+        ASSERT_TRUE(dialog);
+        clickOn(*dialog->getButtonList().at(0));
+        EXPECT_FALSE(dialog->parent()) << "removed from the screen that opened it";
+        EXPECT_FALSE(dialog->modalBlocker()) << "and shut down";
+    }
+};
+
+TEST_F(ApplicationOptions, FromTheTitleUntouchedItStoresTheSettingsUnchangedAndTellsTheHost)
+{
+    launchWithSettings();
+    const auto& title = app().titleScreen();
+    const QVariantMap before = *stored("gameConfig");
+    const int on = bridge().fullScreenOnCalls, off = bridge().exitFullScreenCalls;
+
+    title->selectAction("optionsMenu");
+    const auto dialog = title->optionsModal();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->parent(), title.get());
+    EXPECT_TRUE(dialog->allowDifficulty()) << "a saved game exists";
+    pressDone(dialog);
+
+    EXPECT_FALSE(title->optionsModal());
+    EXPECT_EQ(*stored("gameConfig"), before);
+    EXPECT_EQ(bridge().fullScreenOnCalls, on) << "stored windowed: full screen is not switched on";
+    EXPECT_EQ(bridge().exitFullScreenCalls, off + 1);
+    EXPECT_EQ(bridge().aspectCorrections, QList<bool>({true}));
+    EXPECT_TRUE(app().titleScreen()) << "the title stays, and answers again";
+    title->selectAction("optionsMenu");
+    EXPECT_TRUE(title->optionsModal());
+}
+
+TEST_F(ApplicationOptions, ColourBlindModeChosenOverTheTitleIsStoredAndMarksTheNextLevel)
+{
+    launchWithSettings();
+    const auto& title = app().titleScreen();
+    title->selectAction("optionsMenu");
+    const auto dialog = title->optionsModal();
+    ASSERT_TRUE(dialog);
+    clickOn(*dialog->colorBlindCheck());
+    pressDone(dialog);
+    QVariantMap expected = storedSettings();
+    expected["colorBlindMode"] = true;
+    EXPECT_EQ(*stored("gameConfig"), expected);
+
+    titleAction("continueCampaign");
+    ASSERT_TRUE(waitForLevelStart());
+    EXPECT_GT(tilesShowingLetters(*app().levelModel()), 0);
+}
+
+TEST_F(ApplicationOptions, ColourBlindModeChosenOverThePauseMenuMarksTheRunningLevelAtOnce)
+{
+    launchWithSettings();
+    titleAction("continueCampaign");
+    ASSERT_TRUE(waitForLevelStart());
+    ASSERT_EQ(tilesShowingLetters(*app().levelModel()), 0);
+    ASSERT_TRUE(pressPause());
+    const auto menu = app().pauseMenu();
+
+    // The button is hidden in this edition; one that shows it opens the dialog over the menu.
+    menu->btnOptions()->setVisible(true);
+    clickOn(*menu->btnOptions());
+    const auto dialog = menu->optionsModal();
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->parent(), menu.get());
+    EXPECT_TRUE(dialog->allowDifficulty()) << "a campaign level";
+    const int off = bridge().exitFullScreenCalls;
+    clickOn(*dialog->colorBlindCheck());
+    EXPECT_EQ(tilesShowingLetters(*app().levelModel()), 0) << "the views change on done";
+    advance(1000);
+    testsupport::Screenshot::save(stage(), "app_options_over_pause");
+    pressDone(dialog);
+
+    EXPECT_GT(tilesShowingLetters(*app().levelModel()), 0);
+    EXPECT_TRUE(stored("gameConfig")->value("colorBlindMode").toBool());
+    EXPECT_EQ(bridge().exitFullScreenCalls, off + 1);
+    EXPECT_EQ(bridge().aspectCorrections, QList<bool>({true}));
+    EXPECT_FALSE(menu->optionsModal());
+    EXPECT_EQ(app().pauseMenu(), menu) << "the level stays paused behind its menu";
+    clickOn(*menu->btnResume());
+    EXPECT_FALSE(app().pauseMenu());
+    advance(1500);
+    testsupport::Screenshot::save(stage(), "app_colour_blind_level");
+}
+
+// --- errors nobody caught -----------------------------------------------------------------------------
+
+TEST_F(ApplicationCommands, ACallbackThatThrowsCostsARunningLevelNothingButALogLine)
+{
+    launch();
+    startNewGame();
+    ASSERT_TRUE(waitForLevelStart());
+    bridge().lines.clear();
+
+    QStringList heard;
+    auto& s = stage();
+    s.addEventListener(runtime::Event::ENTER_FRAME, [](runtime::Event&) { throw std::runtime_error("listener"); });
+    s.addEventListener(runtime::Event::ENTER_FRAME, [&](runtime::Event&) { heard << "next listener"; });
+    runtime::Timer::setTimeout(10, [] { throw std::runtime_error("timer"); });
+    runtime::TweenVars vars;
+    vars.alpha = 1;
+    vars.onComplete = [] { throw std::logic_error("tween"); };
+    runtime::Tween::to(app().gameUIOverlay()->scoreLabel(), 0.05, vars);
+    advance(200);
+    s.removeEventListeners(runtime::Event::ENTER_FRAME);
+
+    EXPECT_EQ(heard.size(), 6) << "the other listener heard every frame";
+    EXPECT_EQ(bridge().lines.filter("uncaught error").size(), 8) << bridge().lines.join('\n').toStdString();
+    EXPECT_EQ(bridge().lines.filter(": listener;").size(), 6) << "one line a frame";
+    EXPECT_EQ(bridge().lines.filter(": timer;").size(), 1);
+    EXPECT_EQ(bridge().lines.filter(": tween;").size(), 1);
+
+    // The game goes on: the level's pipe still turns, the clock still runs, a pause still opens.
+    const auto pipe = app().levelModel()->getTileByPosition(QPoint(1, 0));
+    ASSERT_TRUE(pipe);
+    const unsigned direction = pipe->direction;
+    clickTile(1, 0);
+    advance(1000);
+    EXPECT_NE(pipe->direction, direction);
+    EXPECT_TRUE(pressPause());
 }

@@ -8,4 +8,5 @@ list(APPEND RUNTIME_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/StageWindowTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RandomTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TestEnvironmentTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UncaughtErrorTest.cpp
 )

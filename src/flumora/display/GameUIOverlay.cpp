@@ -1,6 +1,8 @@
 #include "flumora/display/GameUIOverlay.h"
 #include "flumora/Application.h"
+#include "flumora/Config.h"
 #include "flumora/DifficultyLevel.h"
+#include "flumora/GameEnvironment.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/FontLibrary.h"
@@ -31,6 +33,11 @@ QString labelHtml(const QString& text, std::uint32_t color)
                                     QString(FontLibrary::neuropol));
 }
 
+runtime::BitmapPtr picture(const vozevozeruvu::Asset& face)
+{
+    return std::make_shared<runtime::Bitmap>(vozevozeruvu::BitmapLibraryManager::getBitmapData(face), true, true);
+}
+
 runtime::TweenVars fadeTo(double alpha)
 {
     runtime::TweenVars v;
@@ -44,17 +51,32 @@ const runtime::GlowFilter GameUIOverlay::BUTTON_GLOW(0xFFFFFF, 0.9, 8, 8, 2, 1);
 
 // --- labels --------------------------------------------------------------------------------------
 
-GameUIOverlay::TextLabel::TextLabel(const QString& text)
+TextLabel::TextLabel(const QString& text)
 {
-    m_field = TextFactory::createTextField(labelHtml(text, TEXT_COLOR), COUNTER_SIZE, TEXT_COLOR, true);
+    m_field = TextFactory::createTextField(labelHtml(text, GameUIOverlay::TEXT_COLOR), GameUIOverlay::COUNTER_SIZE,
+                                           GameUIOverlay::TEXT_COLOR, true);
     addChild(m_field);
 }
 
-void GameUIOverlay::TextLabel::dispose()
+void TextLabel::dispose()
 {
     if (m_field) {
         removeChild(m_field.get());
         m_field.reset();
+    }
+}
+
+LabelBitmap::LabelBitmap(std::shared_ptr<runtime::BitmapData> picture)
+    : m_bitmap(std::make_shared<runtime::Bitmap>(std::move(picture), true, true))
+{
+    addChild(m_bitmap);
+}
+
+void LabelBitmap::dispose()
+{
+    if (m_bitmap) {
+        removeChild(m_bitmap.get());
+        m_bitmap.reset();
     }
 }
 
@@ -88,6 +110,22 @@ GameUIOverlay::GameUIOverlay(std::shared_ptr<GameStateModel> model, bool allowHi
     m_fastForwardButton->setVisible(false);
     m_skipTutorialButton->setVisible(false);
 
+    // The web edition's mute toggle: one face shown at a time, after the settings.
+    m_muteButton = std::make_shared<runtime::Sprite>();
+    m_muteFace = picture(AssetLibrary::MuteButtonBitmap);
+    m_unmuteFace = picture(AssetLibrary::UnmuteButtonBitmap);
+    m_muteButton->addChild(m_muteFace);
+    m_muteButton->addChild(m_unmuteFace);
+    m_muteButton->setButtonMode(true);
+    m_muteButton->setMouseChildren(false);
+    m_muteButton->setVisible(Application::ENVIRONMENT == GameEnvironment::WEB);
+    listen(m_muteButton, TOGGLE_MUTE);
+    showMuteFace();
+    if (m_allowHints) {
+        m_hintButton = std::make_shared<OvalButton>(QString::number(gsModel ? gsModel->hintsLeft() : 0));
+        listen(m_hintButton, SHOW_HINT);
+    }
+
     m_scoreCounter = std::make_shared<ScoreCounter>(TEXT_COLOR, COUNTER_SIZE, QStringLiteral("right"),
                                                     ScoreCounter::ANIMATION_DISABLED);
     m_movesCounter = std::make_shared<ScoreCounter>(TEXT_COLOR, COUNTER_SIZE, QStringLiteral("right"),
@@ -110,6 +148,9 @@ GameUIOverlay::GameUIOverlay(std::shared_ptr<GameStateModel> model, bool allowHi
     addChild(m_timeCounter);
     addChild(m_timeLabel);
     addChild(m_parTimeLabel);
+    addChild(m_muteButton);
+    if (m_hintButton)
+        addChild(m_hintButton);
     layout();
 }
 
@@ -121,11 +162,15 @@ GameUIOverlay::~GameUIOverlay()
 std::shared_ptr<runtime::Sprite> GameUIOverlay::makeButton(const vozevozeruvu::Asset& face, const QString& action)
 {
     auto button = std::make_shared<runtime::Sprite>();
-    auto picture = std::make_shared<runtime::Bitmap>(vozevozeruvu::BitmapLibraryManager::getBitmapData(face), true, true);
-    button->addChild(picture);
+    button->addChild(picture(face));
     button->setButtonMode(true);
     button->setMouseChildren(false);
+    listen(button, action);
+    return button;
+}
 
+void GameUIOverlay::listen(const std::shared_ptr<runtime::Sprite>& button, const QString& action)
+{
     std::weak_ptr<runtime::Sprite> weakButton = button;
     ButtonListeners entry;
     entry.button = button;
@@ -138,7 +183,6 @@ std::shared_ptr<runtime::Sprite> GameUIOverlay::makeButton(const vozevozeruvu::A
             b->setFilters({});
     });
     m_buttonListeners.push_back(entry);
-    return button;
 }
 
 void GameUIOverlay::layout()
@@ -152,6 +196,10 @@ void GameUIOverlay::layout()
     m_pauseButton->setPosition(L + GUTTER, B - m_pauseButton->height() - 5);
     m_fastForwardButton->setPosition(L + GUTTER + m_pauseButton->width() + GUTTER, B - m_fastForwardButton->height() - 5);
     m_skipTutorialButton->setPosition(R - 180, T + GUTTER);
+    m_muteButton->setPosition(m_fastForwardButton->x() + m_fastForwardButton->width() + GUTTER,
+                              B - m_muteButton->height() - 5);
+    if (m_hintButton)
+        m_hintButton->setPosition(R - GUTTER - m_hintButton->width(), B - m_hintButton->height() - 5);
 
     m_scoreCounter->setPosition(std::floor(W * 0.795) - 110 + L, T);
     m_scoreLabel->setPosition(m_scoreCounter->x() - GUTTER - m_scoreLabel->width(), T);
@@ -174,6 +222,20 @@ void GameUIOverlay::update()
         return;
     m_scoreCounter->setScore(gsModel->score(), 0);
     m_movesCounter->setScore(gsModel->levelMoves(), 0);
+    if (m_hintButton) {
+        const QString hints = QString::number(gsModel->hintsLeft());
+        if (hints != m_hintButton->label())
+            m_hintButton->setLabel(hints);
+    }
+    showMuteFace();
+}
+
+void GameUIOverlay::showMuteFace()
+{
+    const Config* config = Application::getConfig();
+    const bool muted = config && config->isMuted;
+    m_muteFace->setVisible(!muted);
+    m_unmuteFace->setVisible(muted);
 }
 
 void GameUIOverlay::setTime(int ms)
@@ -352,6 +414,9 @@ void GameUIOverlay::press(const std::shared_ptr<runtime::Sprite>& button, const 
         hideFastForwardHint();
     UIEvent event(UIEvent::BUTTON_SELECT, false, false, action);
     dispatchEvent(event);
+    // The owner has switched the sound by now.
+    if (action == TOGGLE_MUTE)
+        showMuteFace();
 }
 
 void GameUIOverlay::shutdown()
@@ -365,6 +430,8 @@ void GameUIOverlay::shutdown()
         removeChild(entry.button.get());
     }
     m_buttonListeners.clear();
+    if (m_hintButton)
+        m_hintButton->shutdown();
     hideFastForwardHint();
     for (const auto& label : {m_scoreLabel, m_movesLabel, m_timeLabel})
         label->dispose();

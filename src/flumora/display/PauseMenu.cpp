@@ -45,13 +45,11 @@ PauseMenu::PauseMenu(bool difficultyAllowed) : m_difficultyAllowed(difficultyAll
     };
     m_btnResume = makeButton(QStringLiteral("Resume Game"), 270);
     m_btnMenu = makeButton(QStringLiteral("Main Menu"), 320);
-    // The options dialog is not part of this edition: its button stays hidden and unheard.
+    // Hidden in this edition, and a hidden button takes no press: "Main Menu" answers on its row.
     m_btnOptions = makeButton(QStringLiteral("Options"), 320);
     m_btnOptions->setVisible(false);
-    m_btnOptions->setMouseEnabled(false);
-    m_btnOptions->setMouseChildren(false);
 
-    for (const TextButtonPtr& button : {m_btnResume, m_btnMenu}) {
+    for (const TextButtonPtr& button : {m_btnResume, m_btnMenu, m_btnOptions}) {
         const TextButton* raw = button.get();
         button->addEventListener(runtime::MouseEvent::CLICK, [this, raw](runtime::Event&) { onButtonPress(raw); });
     }
@@ -76,12 +74,14 @@ void PauseMenu::show(bool immediate)
 
 void PauseMenu::onButtonPress(const TextButton* button)
 {
-    if (m_question.isOpen())
+    if (m_question.isOpen() || m_options.isOpen())
         return;
     if (button == m_btnResume.get())
         report(RESUME);
     else if (button == m_btnMenu.get())
         openQuestion();
+    else if (button == m_btnOptions.get())
+        m_options.open(OptionsModal::create(m_difficultyAllowed));
 }
 
 void PauseMenu::openQuestion()
@@ -103,6 +103,7 @@ void PauseMenu::shutdown()
 {
     runtime::Tween::killTweensOf(this);
     m_question.close();
+    m_options.close();
     for (TextButtonPtr* button : {&m_btnResume, &m_btnMenu, &m_btnOptions}) {
         if (!*button)
             continue;

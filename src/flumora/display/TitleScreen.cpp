@@ -341,21 +341,26 @@ void TitleScreen::switchMenu(MenuList list, bool fade)
 
 void TitleScreen::onButtonPress(const TextButton* button)
 {
-    if (m_shutDown || m_waitProfileLatched || m_question.isOpen() || isBusy(button))
+    if (m_shutDown || m_waitProfileLatched || m_question.isOpen() || m_options.isOpen() || isBusy(button))
         return;
     const auto it = std::find_if(m_buttons.begin(), m_buttons.end(),
                                  [button](const TextButtonPtr& b) { return b.get() == button; });
     if (it == m_buttons.end())
         return;
-    const QString action = m_menuOptions[static_cast<std::size_t>(it - m_buttons.begin())].action;
+    selectAction(m_menuOptions[static_cast<std::size_t>(it - m_buttons.begin())].action);
+}
 
+void TitleScreen::selectAction(const QString& action)
+{
+    if (m_shutDown)
+        return;
     if (action == QLatin1String("playMenu")) {
         switchMenu(getMenuPlayOptions(m_hasSaveGame, m_matchModeUnlocked, m_mirrorModeUnlocked), true);
     } else if (action == QLatin1String("mainMenu")) {
         switchMenu(clearDL(MAIN_OPTIONS), true);
     } else if (action == QLatin1String("optionsMenu")) {
-        // The options dialog joins a later edition; the filter keeps this entry out of every menu.
-        qCWarning(lcTitle) << "the options dialog is not part of this edition";
+        // This edition's filter keeps the entry out of every menu; the dialog works all the same.
+        m_options.open(OptionsModal::create(m_hasSaveGame));
     } else if (action == QLatin1String("newCampaign")) {
         if (m_hasSaveGame)
             openNewGameQuestion();
@@ -577,6 +582,7 @@ void TitleScreen::shutdown()
     m_shutDown = true;
     runtime::Tween::killDelayedCallsTo(this);
     m_question.close();
+    m_options.close();
     clearMenu();
     m_buttonTweens.clear();
 

@@ -1,7 +1,9 @@
 #pragma once
+#include "display/ChildDialog.h"
 #include "display/QuestionPrompt.h"
 #include "display/SocialButton.h"
 #include "display/ui/BntButton.h"
+#include "display/ui/OptionsModal.h"
 #include "display/ui/TextButton.h"
 #include "display/ui/TextButtonInfo.h"
 #include "display/ui/TextTicker.h"
@@ -15,8 +17,6 @@
 #include <vector>
 
 namespace flumora {
-
-class QuestionModal;
 
 // The title: the title art assembling itself over the night hills, a right-aligned column of menu
 // buttons (main, play and difficulty menus), a credits line scrolling among the hills and three
@@ -63,6 +63,10 @@ public:
     // "Welcome, <name>!" for a new profile, "Welcome back, <name>!" otherwise; the name is escaped.
     void updateWelcome(const QString& name, bool isNew);
 
+    // What a press on a menu entry with this action does: switch menus, ask first, open the
+    // options dialog over the title, or report the action.
+    void selectAction(const QString& action);
+
     // Builds a menu column for the entries (null for a spacer) and adds it; no fade.
     std::vector<TextButtonPtr> createMenu(const MenuList& list);
     void fadeMenuIn();
@@ -93,8 +97,9 @@ public:
     const TextButtonPtr& btnProfile() const { return m_btnProfile; }
     const BntButtonPtr& bntButton() const { return m_bntButton; }
     const TextButtonInfoPtr& textInfo() const { return m_textInfo; }
-    // The new-game question while it is open.
+    // The new-game question and the options dialog while they are open.
     const std::shared_ptr<QuestionModal>& question() const { return m_question.modal(); }
+    const std::shared_ptr<OptionsModal>& optionsModal() const { return m_options.dialog(); }
 
 private:
     void switchMenu(MenuList list, bool fade);
@@ -133,6 +138,7 @@ private:
     runtime::ListenerId m_bntId = 0;
     TextButtonInfoPtr m_textInfo;
     QuestionPrompt m_question{*this};
+    ChildDialog<OptionsModal> m_options{*this};
     bool m_shutDown = false;
 };
 using TitleScreenPtr = std::shared_ptr<TitleScreen>;

@@ -3,7 +3,9 @@
 #include "flumora/Application.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/GameStateModel.h"
+#include "flumora/display/FontLibrary.h"
 #include "flumora/events/UIEvent.h"
+#include "support/Screenshot.h"
 #include "support/StageFixture.h"
 #include <cmath>
 
@@ -94,6 +96,63 @@ TEST_F(GameUIOverlayTest, LaysOutAlongTheUiRectangle)
     EXPECT_EQ(hud->parTimeLabel()->text(), "/ 0:09");
     EXPECT_EQ(colorOf(hud->parMovesLabel()), 0xC0C0C0u);
     EXPECT_EQ(hud->scoreLabel()->field()->text(), "Score: ");
+
+    // No hint button, and the web edition's mute toggle is there but hidden, beside fast-forward.
+    EXPECT_FALSE(hud->hintButton());
+    for (const auto& child : hud->children())
+        EXPECT_FALSE(std::dynamic_pointer_cast<flumora::OvalButton>(child));
+    EXPECT_FALSE(hud->muteButton()->visible());
+    EXPECT_EQ(hud->muteButton()->x(), hud->fastForwardButton()->x() + hud->fastForwardButton()->width() + 10);
+}
+
+TEST_F(GameUIOverlayTest, WithHintsAllowedTheHintButtonStandsBottomRightAndReportsShowHint)
+{
+    hud->shutdown();
+    stage().removeChild(hud.get());
+    gs->removeSubscriber(hud.get());
+    flumora::FontLibrary::registerFonts(); // for the screenshot
+    hud = std::make_shared<GameUIOverlay>(gs, true, flumora::AppContext::uiRect());
+    gs->addSubscriber(hud);
+    stage().addChild(hud);
+    hud->addEventListener(flumora::UIEvent::BUTTON_SELECT,
+                          [this](runtime::Event& e) { actions.append(static_cast<flumora::UIEvent&>(e).action); });
+
+    const auto& hint = hud->hintButton();
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(hint->parent(), hud.get());
+    EXPECT_EQ(hint->x(), 909 - 10 - hint->width());
+    EXPECT_EQ(hint->y(), 600 - hint->height() - 5);
+    EXPECT_EQ(hint->label(), QString::number(gs->hintsLeft()));
+    EXPECT_EQ(hud->getChildIndex(hint.get()), hud->numChildren() - 1) << "on top of the status line";
+
+    hud->show();
+    advance(300);
+    pressButton(hint);
+    EXPECT_TRUE(actions.isEmpty()) << "not while the overlay fades in";
+    showAll();
+    pressButton(hint);
+    EXPECT_EQ(actions, QStringList{"showHint"});
+
+    // The label follows the model's hints left.
+    gs->loadExternalForm(QVariantMap{{"hintsLeft", 4}});
+    hud->update();
+    EXPECT_EQ(hint->label(), "4");
+    stage().setVisibleRect(flumora::AppContext::screenRect());
+    stage().setColor(0x0B1A33);
+    testsupport::Screenshot::save(stage(), "hud_with_hints");
+}
+
+TEST_F(GameUIOverlayTest, TheMuteToggleShownByTheWebEditionReportsToggleMute)
+{
+    showAll();
+    hud->muteButton()->setVisible(true);
+    pressButton(hud->muteButton());
+    EXPECT_EQ(actions, QStringList{"toggleMute"});
+    // Without settings the sound counts as on: the face offers to mute it.
+    const auto& faces = hud->muteButton()->children();
+    ASSERT_EQ(faces.size(), 2u);
+    EXPECT_TRUE(faces[0]->visible());
+    EXPECT_FALSE(faces[1]->visible());
 }
 
 TEST_F(GameUIOverlayTest, ParTextsAreRelaxedBelowTheHardDifficulty)

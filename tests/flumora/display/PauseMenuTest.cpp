@@ -1,5 +1,6 @@
 #include "display/PauseMenu.h"
 #include "display/FontLibrary.h"
+#include "display/ui/OptionsModal.h"
 #include "display/ui/QuestionModal.h"
 #include "events/UIEvent.h"
 #include "AppContext.h"
@@ -128,7 +129,39 @@ TEST_F(PauseMenuTest, OnlyTwoButtonsCanBeSeenAndTheOptionsRowIsMainMenu)
     // A press where "Options" would be reaches "Main Menu" only.
     clickOn(*menu->btnOptions());
     EXPECT_TRUE(menu->question());
+    EXPECT_FALSE(menu->optionsModal());
     EXPECT_TRUE(actions.empty());
+}
+
+TEST_F(PauseMenuTest, OptionsShownByAnotherEditionOpenOverTheMenuWithItsDifficultyFlag)
+{
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        auto own = std::make_shared<PauseMenu>(allowed);
+        stage().addChild(own);
+        std::vector<QString> reported;
+        own->addEventListener(UIEvent::BUTTON_SELECT,
+                              [&](runtime::Event& e) { reported.push_back(static_cast<UIEvent&>(e).action); });
+        own->show(true);
+        own->btnOptions()->setVisible(true);
+        clickOn(*own->btnOptions());
+        const auto dialog = own->optionsModal();
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->parent(), own.get());
+        EXPECT_EQ(dialog->allowDifficulty(), allowed);
+
+        // Whatever it answers, the dialog goes and the menu reports nothing.
+        UIEvent done(UIEvent::BUTTON_SELECT, false, false, QStringLiteral("done"));
+        dialog->dispatchEvent(done);
+        EXPECT_FALSE(own->optionsModal());
+        EXPECT_FALSE(dialog->parent());
+        EXPECT_FALSE(dialog->modalBlocker()) << "shut down";
+        EXPECT_TRUE(reported.empty());
+        clickOn(*own->btnResume());
+        EXPECT_EQ(reported, std::vector<QString>{"resume"}) << "the menu answers again";
+        own->shutdown();
+        stage().removeChild(own.get());
+    }
 }
 
 TEST_F(PauseMenuTest, HeadingAndButtonsAreCentredOnTheScreen)

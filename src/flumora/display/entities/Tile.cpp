@@ -181,24 +181,28 @@ bool Tile::port(int side) const
 
 int Tile::getExitSide(int entrySide) const
 {
+    // Entered at its centre, a tile with an open port lets the liquid out through the first one;
+    // that exit stands even for a portal (the partner of the one that swallowed the liquid).
     if (entrySide == CENTER) {
         for (int side = 0; side < 4; ++side)
             if (port(side))
                 return side;
-        return m_exitSide;
     }
     int exit = m_exitSide;
-    const int opposite = wrapSide(entrySide + 2);
-    if (port(opposite)) {
-        exit = opposite;
-    } else {
-        for (int side = 0; side < 4; ++side) {
-            if (side != entrySide && port(side)) {
-                exit = side;
-                break;
+    if (entrySide != CENTER) {
+        const int opposite = wrapSide(entrySide + 2);
+        if (port(opposite)) {
+            exit = opposite;
+        } else {
+            for (int side = 0; side < 4; ++side) {
+                if (side != entrySide && port(side)) {
+                    exit = side;
+                    break;
+                }
             }
         }
     }
+    // Drains and portals swallow the liquid, also when a file gives them no open port at all.
     if (type == PieceType::DRAIN || type == PieceType::PORTAL)
         exit = CENTER;
     return exit;

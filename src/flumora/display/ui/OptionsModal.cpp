@@ -3,7 +3,6 @@
 #include "Config.h"
 #include "DifficultyLevel.h"
 #include "GameStateModel.h"
-#include "display/AssetLibrary.h"
 #include "display/FontLibrary.h"
 #include "events/UIEvent.h"
 #include "runtime/MouseEvent.h"
@@ -11,7 +10,6 @@
 #include "vozevozeruvu/display/TextFactory.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QLoggingCategory>
-#include <QVariantMap>
 
 Q_LOGGING_CATEGORY(lcOptions, "flumora.dialogs")
 
@@ -213,34 +211,28 @@ void OptionsModal::onDifficultyChosen(const QString& action)
 
 void OptionsModal::openDownload()
 {
-    if (vozevozeruvu::NWBridge* bridge = Application::nw())
-        bridge->browseToUrl(Application::DOWNLOAD_PATH);
+    if (Application* app = Application::getInstance())
+        app->gotoURL(Application::DOWNLOAD_PATH);
 }
 
 void OptionsModal::onButtonPress(runtime::MouseEvent& click)
 {
     const bool fullScreen = !m_fullscreenCheck->checked();
     const bool colorBlind = m_colorBlindCheck->checked();
-    const bool aspect = m_aspectCheck->checked();
-    Application* app = Application::getInstance();
     if (Config* config = Application::getConfig()) {
         config->fullscreenMode = fullScreen;
         config->colorBlindMode = colorBlind;
-        // The host learns of it from the owner; the record is stored with it now.
-        config->aspectCorrection = aspect;
     }
-    if (app) {
+    if (Application* app = Application::getInstance()) {
+        app->setColorBlindViewMode(colorBlind);
         app->setFullScreen(fullScreen);
+        // Also where the box is not part of the dialog: the host hears the setting unchanged.
+        app->setAspectCorrection(m_aspectCheck->checked());
         app->saveConfig();
+    } else {
+        qCWarning(lcOptions) << "options closed without an application: nothing applied or stored";
     }
-
-    vozevozeruvu::SoundManager::getInstance().playSound(AssetLibrary::ClickOneSound);
-    const std::optional<QString> action = getButtonAction(dynamic_cast<runtime::DisplayObject*>(click.currentTarget()));
-    UIEvent selected(UIEvent::BUTTON_SELECT, false, false, action.value_or(DONE));
-    selected.params = QVariantMap{{QStringLiteral("colorBlindMode"), colorBlind},
-                                  {QStringLiteral("fullScreen"), fullScreen},
-                                  {QStringLiteral("aspectCorrection"), aspect}};
-    dispatchEvent(selected);
+    AbstractModalDialog::onButtonPress(click);
 }
 
 void OptionsModal::shutdown()

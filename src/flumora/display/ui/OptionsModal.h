@@ -11,9 +11,9 @@ namespace flumora {
 // The player's settings: effects and music volumes (heard while the sliders move), the campaign
 // difficulty (changed in the progress model at once), colour-blind mode and, where the edition
 // shows them, windowed mode, widescreen correction and a download link. "done" writes the
-// settings record, switches full screen, stores the record and reports "buttonSelect" "done"
-// with params {colorBlindMode, aspectCorrection}: the owner hands those to the play views and
-// the host.
+// settings record, hands the colour-blind marks to the play views and full screen and widescreen
+// correction to the host, stores the record and then reports "buttonSelect" "done"; the owner
+// removes the dialog and shuts it down.
 class OptionsModal : public AbstractModalDialog {
 public:
     static inline const QString DONE = QStringLiteral("done");

@@ -120,6 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Drains and portals entered from a side swallow the liquid; a portal entered at CENTER lets it out.
         ExitCase{"Drain", "Spigot", 2, UP, CENTER}, ExitCase{"Drain", "Spigot", 2, DOWN, REFUSED},
         ExitCase{"Portal", "Spigot", 1, LEFT, CENTER}, ExitCase{"Portal", "Spigot", 1, CENTER, LEFT},
+        // With no open port at all (a file may give one such a shape) they swallow it at CENTER too,
+        // while a pipe keeps its current exit.
+        ExitCase{"Drain", "Block", 0, CENTER, CENTER}, ExitCase{"Portal", "Block", 3, CENTER, CENTER},
+        ExitCase{"Pipe", "Block", 0, CENTER, UP},
         // A blocker refuses every side.
         ExitCase{"Blocker", "Block", 0, UP, REFUSED}, ExitCase{"Blocker", "Block", 0, RIGHT, REFUSED},
         ExitCase{"Blocker", "Block", 0, DOWN, REFUSED}, ExitCase{"Blocker", "Block", 0, LEFT, REFUSED}));

@@ -48,6 +48,7 @@ TEST_F(OptionsModalTest, OpeningAndClosingUntouchedStoresTheSameSettings)
         ASSERT_TRUE(app->saveConfig());
         const QVariantMap before = *stored(QStringLiteral("gameConfig"));
         const int on = host->fullScreenOn, off = host->fullScreenOff;
+        host->aspect.clear();
         reports.clear();
 
         auto dialog = shown(OptionsModal::create());
@@ -59,11 +60,8 @@ TEST_F(OptionsModalTest, OpeningAndClosingUntouchedStoresTheSameSettings)
         EXPECT_EQ(*stored(QStringLiteral("gameConfig")), before);
         EXPECT_EQ(host->fullScreenOn - on, c.fullscreen ? 1 : 0);
         EXPECT_EQ(host->fullScreenOff - off, c.fullscreen ? 0 : 1);
-        ASSERT_EQ(actions(), std::vector<QString>{"done"});
-        ASSERT_TRUE(reports[0].params.has_value());
-        EXPECT_EQ(reports[0].params->value(QStringLiteral("aspectCorrection")).toBool(), c.aspect);
-        EXPECT_EQ(reports[0].params->value(QStringLiteral("colorBlindMode")).toBool(), false);
-        EXPECT_EQ(reports[0].params->value(QStringLiteral("fullScreen")).toBool(), c.fullscreen);
+        EXPECT_EQ(host->aspect, std::vector<bool>{c.aspect}) << "the box is not in the dialog; its state is";
+        EXPECT_EQ(actions(), std::vector<QString>{"done"});
 
         stage().removeChild(dialog.get());
         dialog->shutdown();
@@ -100,16 +98,33 @@ TEST_F(OptionsModalTest, VolumesChangeWhileTheSliderMovesAndAreStoredOnDone)
     EXPECT_DOUBLE_EQ(after.value(QStringLiteral("soundVolume")).toDouble(), 0.25);
 }
 
-TEST_F(OptionsModalTest, ColourBlindBoxWritesTheSettingAtOnceAndReportsItOnDone)
+TEST_F(OptionsModalTest, ColourBlindBoxWritesTheSettingAtOnceAndStoresItOnDone)
 {
     startApp();
     auto dialog = shown(OptionsModal::create());
     EXPECT_FALSE(config().colorBlindMode);
     clickOn(*dialog->colorBlindCheck());
     EXPECT_TRUE(config().colorBlindMode);
+    EXPECT_FALSE(stored(QStringLiteral("gameConfig")).value_or(QVariantMap()).value(QStringLiteral("colorBlindMode")).toBool());
     pressOption(*dialog, QStringLiteral("done"));
     EXPECT_TRUE(stored(QStringLiteral("gameConfig"))->value(QStringLiteral("colorBlindMode")).toBool());
-    EXPECT_TRUE(reports.at(0).params->value(QStringLiteral("colorBlindMode")).toBool());
+    EXPECT_EQ(actions(), std::vector<QString>{"done"});
+}
+
+TEST_F(OptionsModalTest, TheDownloadLinkLeavesFullScreenAndOpensOnlyThroughTheApplication)
+{
+    startApp();
+    config().fullscreenMode = true;
+    auto dialog = shown(OptionsModal::create());
+    // Hidden in this edition; an edition that shows it gets this.
+    dialog->btnDownload()->setVisible(true);
+    const int off = host->fullScreenOff;
+    clickOn(*dialog->btnDownload());
+    EXPECT_EQ(host->opened, QStringList{flumora::Application::DOWNLOAD_PATH});
+    EXPECT_EQ(host->fullScreenOff - off, 1);
+    EXPECT_FALSE(stored(QStringLiteral("gameConfig"))->value(QStringLiteral("fullscreenMode")).toBool());
+    EXPECT_TRUE(reports.empty()) << "the dialog stays open";
+    dialog->shutdown();
 }
 
 TEST_F(OptionsModalTest, TheDifficultyRowCanBeLeftOutAndTheBoxesMoveUp)
