@@ -196,17 +196,22 @@ TEST_F(ApplicationLayout, MatchAndMirrorMatchWithASignOnTheTopRow)
     shootMatchWithTopRowSign("mirror match mode", "layout_mirror3x3_top_row_sign");
 }
 
-TEST_F(ApplicationLayout, LevelTwentyFoursCountdown)
+TEST_F(ApplicationLayout, TheCountdownsOfLevelTwentyFourAndOfAnEightByEightBoard)
 {
-    storeProgressAt(24, "SilverTrophy", {{"awards", QVariantList{true, false, false, false}}, {"matchLevelIndex", 0}});
-    launch();
-    continueGame();
-    ASSERT_EQ(app().levelModel()->index, 24u);
-    const auto source = app().levelModel()->getSourceTile();
-    ASSERT_TRUE(source);
-    ASSERT_TRUE(advanceUntil([&] { return source->flowTimer() && source->flowTimer()->isCounting(); }));
-    advance(1500);
-    shoot("layout_level24_countdown");
+    for (const int level : {24, 84}) {
+        storeProgressAt(level, "SilverTrophy", {{"awards", QVariantList{true, false, false, false}}, {"matchLevelIndex", 0}});
+        if (level == 24)
+            launch();
+        else
+            restart();
+        continueGame();
+        ASSERT_EQ(app().levelModel()->index, static_cast<unsigned>(level));
+        const auto source = app().levelModel()->getSourceTile();
+        ASSERT_TRUE(source);
+        ASSERT_TRUE(advanceUntil([&] { return source->flowTimer() && source->flowTimer()->isCounting(); }));
+        advance(1500);
+        shoot(QStringLiteral("layout_level%1_countdown").arg(level));
+    }
 }
 
 TEST_F(ApplicationLayout, LevelZerosFirstTwoBubblesAndTheStorysClosingTurn)
