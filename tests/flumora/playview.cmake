@@ -5,6 +5,7 @@ list(APPEND FLUMORA_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/display/entities/TutorialBubbleTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/TutorialMessageTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/GameUIOverlayTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/BoardLayoutTest.cpp
 )
 list(APPEND FLUMORA_SCENARIOS
   ${CMAKE_CURRENT_LIST_DIR}/display/PlayScreenScenarioTest.cpp

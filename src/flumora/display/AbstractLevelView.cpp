@@ -87,6 +87,7 @@ void AbstractLevelView::drawGrid()
             if (!tile)
                 continue;
             tile->setRect(runtime::Rect(0, 0, side, side));
+            tile->setMinLabelScale(MIN_LABEL_SCALE);
             gridSprite->addChild(tile);
             tile->setPosition(side * tile->gridPosition.x(), side * tile->gridPosition.y());
             registerTileUI(tile);
@@ -95,6 +96,7 @@ void AbstractLevelView::drawGrid()
         }
     }
     gridSprite->setPosition((rect.width() - side * cols) / 2 + rect.x(), (rect.height() - side * rows) / 2 + rect.y());
+    Tile::keepSignsClearOf(model->allTiles(), {}, *this);
 }
 
 // --- pop-in and fall ---------------------------------------------------------------------------

@@ -41,6 +41,9 @@ public:
     static constexpr double FALL_SECONDS = 0.8;
     static constexpr double FALL_Y = 800;
     static constexpr double HIDE_PAUSE_MS = 400;
+    // The smallest scale of their art at which the start and goal signs and the countdown's
+    // watch are drawn on the board, however small the cells: below it they cannot be read.
+    static constexpr double MIN_LABEL_SCALE = 0.6;
 
     ~AbstractLevelView() override;
 
@@ -50,7 +53,7 @@ public:
     // Forgets the pressed and released tiles and stops listening to the stage and the controller.
     virtual void shutdown();
 
-    // Forgets the pressed and released tiles first.
+    // Forgets the pressed and released tiles first. Two signs that would meet are kept apart.
     virtual void drawGrid();
     void clearGrid();
 

@@ -6,6 +6,7 @@
 #include "flumora/GameStateModel.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/FontLibrary.h"
+#include "flumora/display/MatchLevelView.h"
 #include "flumora/events/UIEvent.h"
 #include "runtime/Bitmap.h"
 #include "runtime/MouseEvent.h"
@@ -212,6 +213,14 @@ void GameUIOverlay::layout()
     const double digitsLeft = m_timeCounter->x() + m_timeCounter->textField()->x();
     m_timeLabel->setPosition(std::min(m_timeCounter->x() - 14, digitsLeft - m_timeLabel->width() - TIME_LABEL_GAP), T);
     m_parTimeLabel->setPosition(m_timeCounter->x() + 103, T);
+    if (m_isMatch) {
+        // Over a match grid the score line would cover the top row's tiles: it stands under the
+        // goal preview instead, its digits ending where the preview ends.
+        const runtime::Rect& goal = MatchLevelView::PREVIEW_RECT;
+        const auto& digits = m_scoreCounter->textField();
+        m_scoreCounter->setPosition(goal.right() - (digits->x() + digits->width()), goal.bottom() + 2 * GUTTER);
+        m_scoreLabel->setPosition(m_scoreCounter->x() - GUTTER - m_scoreLabel->width(), m_scoreCounter->y());
+    }
 }
 
 // --- values --------------------------------------------------------------------------------------
@@ -285,6 +294,7 @@ void GameUIOverlay::setMatchMode(bool on)
     for (const runtime::DisplayObjectPtr& item : std::vector<runtime::DisplayObjectPtr>{
              m_movesLabel, m_movesCounter, m_timeLabel, m_timeCounter, m_parMovesLabel, m_parTimeLabel})
         item->setVisible(!on);
+    layout();
 }
 
 void GameUIOverlay::showStatusText()

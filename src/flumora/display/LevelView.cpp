@@ -1,4 +1,6 @@
 #include "flumora/display/LevelView.h"
+#include "flumora/Application.h"
+#include "flumora/display/GameUIOverlay.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/events/GameEvent.h"
 #include "flumora/events/TutorialEvent.h"
@@ -195,14 +197,28 @@ void LevelView::handleTileOut(const TilePtr& tile)
         tile->setHilighted(false);
 }
 
+std::vector<runtime::Rect> LevelView::hudButtonAreas() const
+{
+    std::vector<runtime::Rect> areas;
+    const Application* app = Application::getInstance();
+    const GameUIOverlayPtr hud = app ? app->gameUIOverlay() : nullptr;
+    if (!hud)
+        return areas;
+    for (const auto& button : {hud->pauseButton(), hud->fastForwardButton(), hud->skipTutorialButton()})
+        if (button)
+            areas.push_back(button->getBounds(this));
+    return areas;
+}
+
 void LevelView::onTutorialMessage(const TutorialMsgDef& step)
 {
     clearTutorial();
     TilePtr select;
     if (step.waitForSelectTile)
         select = model->getTileByPosition(*step.waitForSelectTile);
+    // The bubbles keep clear of the HUD's buttons, which stand over the view during a tutorial.
     m_tutorial = std::make_shared<TutorialMessage>(step.message, tilesAt(step.tiles), tilesAt(step.waitForSwapTiles),
-                                                   tilesAt(step.waitForDragTiles), select);
+                                                   tilesAt(step.waitForDragTiles), select, hudButtonAreas());
     auto self = weakSelf();
     m_tutorialListener = m_tutorial->addEventListener(UIEvent::BUTTON_SELECT, [self](runtime::Event&) {
         auto v = self.lock();

@@ -72,6 +72,8 @@ private:
 
     void listen(const std::shared_ptr<runtime::Stage>& stage);
     void onTutorialMessage(const TutorialMsgDef& step);
+    // Where the application's HUD buttons stand over the view (none without an application).
+    std::vector<runtime::Rect> hudButtonAreas() const;
     void onTutorialEnd();
     void onPause();
     void onUnpause();

@@ -58,6 +58,8 @@ void MatchLevelPreview::update()
             if (!tile)
                 continue;
             tile->setRect(runtime::Rect(0, 0, side, side));
+            // The signs' words read the right way, though the grid is drawn mirrored.
+            tile->setSignMirrored(m_mirrorMode);
             gridSprite->addChild(tile);
             tile->setPosition(side * tile->gridPosition.x(), side * tile->gridPosition.y());
         }
@@ -70,6 +72,8 @@ void MatchLevelPreview::update()
         x += side * cols;
     }
     gridSprite->setPosition(x, y);
+    // The title stands just above the grid: a sign on the top row keeps below it.
+    Tile::keepSignsClearOf(model->allTiles(), {txtTitle->getBounds(this)}, *this);
 }
 
 void MatchLevelPreview::setColorBlindMode(bool on)

@@ -143,6 +143,7 @@ StoryScreen::StoryScreen(int storyIndex, std::optional<LevelDef> nextLevel) : ne
             return;
         removeEventListener(m_addedId);
         m_addedId = 0;
+        recaptureBeneath();
         AdEvent hide(AdEvent::HIDE_AD);
         dispatchEvent(hide);
     });
@@ -184,17 +185,8 @@ void StoryScreen::prepareOpen()
     m_bmpWhite->setScaleX(static_cast<double>(m_twoPageWidth) / bdWhite()->width());
     m_bmpWhite->setScaleY(static_cast<double>(m_pageHeight) / bdWhite()->height());
 
-    // What the player sees now: the whole application, or the stage when there is none.
-    runtime::BitmapData capture(m_twoPageWidth, m_pageHeight, false, kWhite);
-    cursorVisible(false);
-    const runtime::DisplayObject* root = Application::getInstance();
-    if (!root)
-        root = runtime::Stage::current();
-    if (root)
-        capture.draw(*root, runtime::Matrix::fromTranslate(-m_screenX, -m_screenY));
-    cursorVisible(true);
-    auto front = half(capture, m_singlePageWidth, false);
-    m_bdUnderLeft = half(capture, 0, true);
+    runtime::BitmapDataPtr front;
+    captureScreen(front, m_bdUnderLeft);
 
     auto page = drawPage();
     m_bdStoryLeft = half(*page, 0, true);
@@ -218,6 +210,41 @@ void StoryScreen::prepareOpen()
     m_tweenOpen = runtime::Tween::to(m_bmpRight, TURN_SECONDS, std::move(vars));
     if (m_hasBackground)
         setOpaqueBackground(true);
+}
+
+void StoryScreen::captureScreen(runtime::BitmapDataPtr& rightHalf, runtime::BitmapDataPtr& mirroredLeftHalf)
+{
+    // What the player sees now: the whole application, or the stage when there is none; never
+    // the story screen itself.
+    runtime::BitmapData capture(m_twoPageWidth, m_pageHeight, false, kWhite);
+    cursorVisible(false);
+    const bool shown = visible();
+    setVisible(false);
+    const runtime::DisplayObject* root = Application::getInstance();
+    if (!root)
+        root = runtime::Stage::current();
+    if (root)
+        capture.draw(*root, runtime::Matrix::fromTranslate(-m_screenX, -m_screenY));
+    setVisible(shown);
+    cursorVisible(true);
+    rightHalf = half(capture, m_singlePageWidth, false);
+    mirroredLeftHalf = half(capture, 0, true);
+}
+
+void StoryScreen::recaptureBeneath()
+{
+    // Shown as a modal, the story stands over a dimming blocker that did not exist when the
+    // constructor took its picture: the leaves would show the screen a shade brighter than the
+    // screen beside them, a step at the spine. Taken again before any frame is drawn.
+    if (!m_opening || !m_bmpRight || m_bmpRight->bitmapData() == m_bdStoryLeft)
+        return;
+    runtime::BitmapDataPtr front, underLeft;
+    captureScreen(front, underLeft);
+    if (auto old = m_bmpRight->bitmapData())
+        old->dispose();
+    m_bmpRight->setBitmapData(front);
+    dispose(m_bdUnderLeft);
+    m_bdUnderLeft = underLeft;
 }
 
 void StoryScreen::onOpenUpdate()

@@ -78,6 +78,10 @@ public:
 
 private:
     void prepareOpen();
+    // The screen as it stands, without the story screen: its right half as it is, its left half
+    // mirrored.
+    void captureScreen(runtime::BitmapDataPtr& rightHalf, runtime::BitmapDataPtr& mirroredLeftHalf);
+    void recaptureBeneath();
     void onOpenUpdate();
     void onOpenComplete();
     void onClipFrame();

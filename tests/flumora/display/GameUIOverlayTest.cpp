@@ -1,4 +1,5 @@
 #include "flumora/display/GameUIOverlay.h"
+#include "flumora/display/MatchLevelView.h"
 #include "flumora/AppContext.h"
 #include "flumora/Application.h"
 #include "flumora/DifficultyLevel.h"
@@ -249,6 +250,7 @@ TEST_F(GameUIOverlayTest, ShowOnAFullyShownOverlayChangesNothingAndHideIsAtOnce)
 
 TEST_F(GameUIOverlayTest, MatchModeShowsOnlyTheScoreItsLabelAndPause)
 {
+    const runtime::Point campaignScore(hud->scoreCounter()->x(), hud->scoreCounter()->y());
     hud->setMatchMode(true);
     showAll();
     std::vector<runtime::DisplayObject*> shown;
@@ -257,11 +259,23 @@ TEST_F(GameUIOverlayTest, MatchModeShowsOnlyTheScoreItsLabelAndPause)
             shown.push_back(child.get());
     EXPECT_EQ(shown, (std::vector<runtime::DisplayObject*>{hud->pauseButton().get(), hud->scoreCounter().get(),
                                                             hud->scoreLabel().get()}));
+    // Over a match grid the score line would cover the top row: it stands under the goal preview,
+    // its digits ending where the preview ends, and goes back to its place after the match.
+    const runtime::Rect& goal = flumora::MatchLevelView::PREVIEW_RECT;
+    const runtime::Rect score = hud->scoreCounter()->getBounds(hud.get());
+    const runtime::Rect label = hud->scoreLabel()->getBounds(hud.get());
+    EXPECT_GT(label.top(), goal.bottom());
+    EXPECT_NEAR(score.right(), goal.right(), 1);
+    EXPECT_GT(label.left(), goal.left());
+    EXPECT_LT(label.right(), score.left() + 1);
+    EXPECT_FALSE(label.intersects(flumora::MatchLevelView::MATCH_RECT));
+
     hud->setMatchMode(false);
     hud->showActionButtons();
     EXPECT_TRUE(hud->fastForwardButton()->visible());
     EXPECT_TRUE(hud->movesCounter()->visible());
     EXPECT_TRUE(hud->parTimeLabel()->visible());
+    EXPECT_EQ(runtime::Point(hud->scoreCounter()->x(), hud->scoreCounter()->y()), campaignScore);
 }
 
 TEST_F(GameUIOverlayTest, StatusTextHidesAndShowsAllEightItems)

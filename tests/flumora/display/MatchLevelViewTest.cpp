@@ -347,3 +347,23 @@ TEST_F(MatchLevelViewTest, APreviewMadeBehindThePauseMenuWaitsForTheResume)
     controller->unpause();
     EXPECT_TRUE(view->preview()->visible());
 }
+
+TEST_F(MatchLevelViewTest, TheGoalsSignsReadTheRightWayAndKeepBelowTheTitle)
+{
+    // The source on the top row: its sign would reach up into the title.
+    for (const bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror ? "mirrored" : "plain");
+        build(kBoard);
+        view->show(1.5, mirror);
+        const auto& preview = view->preview();
+        const runtime::Rect title = preview->title()->getBounds(view.get());
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{2, 2}}) {
+            const TilePtr tile = goalAt(x, y);
+            ASSERT_TRUE(tile->attachment());
+            EXPECT_FALSE(tile->attachment()->getBounds(view.get()).intersects(title));
+            EXPECT_FALSE(title.contains(centre(tile)));
+            // Its word is drawn left to right, whichever way the grid is drawn.
+            EXPECT_GT(tile->attachment()->concatenatedMatrix().m11(), 0);
+        }
+    }
+}

@@ -302,6 +302,36 @@ TEST_F(StoryScreenTest, SkipStartsTheClosingTurnFromTheFrameShown)
     EXPECT_EQ(done.pixel(800, 300), kRightColour);
 }
 
+// Shown as a modal, the story stands over a dimming blocker added after it was made: the turning
+// leaves show the screen as it stands beneath the story, so that no step in brightness shows at
+// the spine while a leaf turns.
+TEST_F(StoryScreenTest, TheLeavesMatchTheScreenBeneathTheStory)
+{
+    screen = std::make_shared<StoryScreen>(1);
+    screen->addEventListener(StoryScreen::CLOSE, [this](runtime::Event&) { ++closes; });
+    auto blocker = std::make_shared<runtime::Shape>();
+    blocker->graphics().beginFill(0x000000, 0.1);
+    blocker->graphics().drawRect(-115, 0, 1024, 600);
+    blocker->graphics().endFill();
+    stage().addChild(blocker);
+    stage().addChild(screen);
+    screen->setVisible(false);
+    const QImage beneath = stage().renderToImage();
+    screen->setVisible(true);
+    ASSERT_NE(beneath.pixel(115 + 200, 300), kLeftColour) << "the blocker dims the screen";
+
+    // The leaf lies flat on the right half as the opening turn starts ...
+    EXPECT_EQ(stage().renderToImage().pixel(115 + 600, 300), beneath.pixel(115 + 600, 300));
+    // ... and on the left half as the closing turn ends, beside the screen uncovered again.
+    openFully();
+    clickSkip();
+    advance(StoryScreen::TURN_SECONDS * 1000 + kFrameMs);
+    ASSERT_EQ(closes, 1);
+    const QImage done = stage().renderToImage();
+    for (const int x : {200, 390, 404, 600})
+        EXPECT_EQ(done.pixel(115 + x, 300), beneath.pixel(115 + x, 300)) << "at x " << x;
+}
+
 TEST_F(StoryScreenTest, VolumeFollowsTheEffectsAndGoesSilentOnMute)
 {
     auto bridge = std::make_shared<LogBridge>();

@@ -115,9 +115,10 @@ void FlowTimer::startCountdown()
     }
     counterIndex = duration;
     showCount(duration);
+    setScale(m_baseScale);
     runtime::TweenVars pop;
-    pop.scaleX = 0.01;
-    pop.scaleY = 0.01;
+    pop.scaleX = 0.01 * m_baseScale;
+    pop.scaleY = 0.01 * m_baseScale;
     pop.ease = runtime::Ease::bounceOut();
     setAlpha(1);
     setVisible(true);
@@ -151,18 +152,25 @@ void FlowTimer::startWarning()
     m_pulseCount = static_cast<int>(std::floor(warningTime / 1.6));
     for (int k = 0; k < m_pulseCount; ++k) {
         runtime::TweenVars grow;
-        grow.scaleX = 1.2;
-        grow.scaleY = 1.2;
+        grow.scaleX = 1.2 * m_baseScale;
+        grow.scaleY = 1.2 * m_baseScale;
         grow.delay = 1.6 * k;
         grow.ease = runtime::Ease::elasticInOut();
         track(runtime::Tween::to(sharedFromThis(), 1.0, std::move(grow)));
         runtime::TweenVars shrink;
-        shrink.scaleX = 0.9;
-        shrink.scaleY = 0.9;
+        shrink.scaleX = 0.9 * m_baseScale;
+        shrink.scaleY = 0.9 * m_baseScale;
         shrink.delay = 1.6 * k + 0.9;
         shrink.ease = runtime::Ease::elasticInOut();
         track(runtime::Tween::to(sharedFromThis(), 1.0, std::move(shrink)));
     }
+}
+
+void FlowTimer::fitCell(double scale, const runtime::Point& at)
+{
+    m_baseScale = scale;
+    setScale(scale);
+    setPosition(at.x(), at.y());
 }
 
 void FlowTimer::pause()

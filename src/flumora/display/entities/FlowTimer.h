@@ -36,6 +36,11 @@ public:
     void unpause();
     // Ends the countdown now and sends "complete" (once: a second call does nothing).
     void hide();
+    // Sized for a cell drawn at `scale` of the art's cell and centred on `at` of the tile; the
+    // pop-in and the warning pulses keep to that size. Unfitted, the watch is drawn at full size
+    // at (20, 20).
+    void fitCell(double scale, const runtime::Point& at);
+    double baseScale() const { return m_baseScale; }
     void shutdown();
 
     unsigned duration = 0;
@@ -74,6 +79,7 @@ private:
     bool m_colorFlag = false;
     bool m_complete = false;
     int m_pulseCount = 0;
+    double m_baseScale = 1;
     QString m_countText;
     std::uint32_t m_countColor = REGULAR_COLOR;
 };

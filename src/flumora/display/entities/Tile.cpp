@@ -18,6 +18,7 @@
 #include "vozevozeruvu/display/TextFactory.h"
 #include "vozevozeruvu/utils/EventLatch.h"
 #include "vozevozeruvu/utils/SoundManager.h"
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -36,6 +37,13 @@ int wrapSide(int side)
 bool isSide(int side)
 {
     return side >= 0 && side < 4;
+}
+
+// The near edge of a span drawn `length` × k long in place of the one from `low` to `high`: it
+// grows from whichever end lies nearer `middle`, away from it.
+double grownFrom(double low, double high, double length, double k, double middle)
+{
+    return std::abs(low - middle) <= std::abs(high - middle) ? low : high - length * k;
 }
 
 } // namespace
@@ -85,6 +93,7 @@ Tile::Tile(QString type_, QString shape_, bool isMoveable_, bool canRotate_, boo
     // The sign goes above the piece: a source turned up would otherwise cover it with its own pipe.
     if (m_attachment) {
         m_attachmentBase = runtime::Point(m_attachment->x(), m_attachment->y());
+        m_attachmentArt = m_attachment->getBounds(m_attachment.get());
         addChild(m_attachment);
     }
 
@@ -397,11 +406,11 @@ void Tile::setRect(const runtime::Rect& r)
         m_piece->setPosition(std::floor(-w / 2), std::floor(-h / 2));
         m_container->setPosition(std::floor(w / 2), std::floor(h / 2));
     }
-    // Positions are kept in piece pixels, so a second size does not compound the first.
-    if (m_attachment) {
-        m_attachment->setScale(s);
-        m_attachment->setPosition(m_attachmentBase.x() * s, m_attachmentBase.y() * s);
-    }
+    // Positions are kept in piece pixels, so a second size does not compound the first. A sign's
+    // shift worked out for the old size no longer holds: the view works it out again.
+    m_signShift = runtime::Point();
+    placeSign();
+    placeTimer();
     if (m_colorBlindLetter) {
         m_colorBlindLetter->setScale(s);
         placeColorBlindLetter();
@@ -427,13 +436,191 @@ runtime::Point Tile::getAbsolutePosition() const
     return {p->x() + x() + w / 2, p->y() + y() + h / 2};
 }
 
+// --- the sign and the watch -------------------------------------------------------------------------
+
+void Tile::setMinLabelScale(double minScale)
+{
+    if (m_minLabelScale == minScale)
+        return;
+    m_minLabelScale = minScale;
+    placeSign();
+    placeTimer();
+}
+
+void Tile::setSignMirrored(bool on)
+{
+    if (m_signMirrored == on)
+        return;
+    m_signMirrored = on;
+    placeSign();
+}
+
+void Tile::placeSign()
+{
+    if (!m_attachment)
+        return;
+    const double s = scale();
+    const double k = std::max(s, m_minLabelScale);
+    const double w = m_attachmentArt.width();
+    const double h = m_attachmentArt.height();
+    // Its place at the cell's scale and, drawn larger, grown from its corner nearest the cell's
+    // middle, so that it reaches no further into its own cell.
+    const double left = m_attachmentBase.x() * s;
+    const double top = m_attachmentBase.y() * s;
+    const double middle = BASE * s / 2;
+    const double x = grownFrom(left, left + w * s, w, k, middle) + m_signShift.x();
+    const double y = grownFrom(top, top + h * s, h, k, middle) + m_signShift.y();
+    m_attachment->setScaleX(m_signMirrored ? -k : k);
+    m_attachment->setScaleY(k);
+    // Turned back about its own middle: it covers the same place.
+    m_attachment->setPosition(m_signMirrored ? x + w * k : x, y);
+}
+
+void Tile::keepSignClearOf(const std::vector<runtime::Rect>& areas, const runtime::DisplayObject& space)
+{
+    if (!m_attachment)
+        return;
+    m_signShift = runtime::Point();
+    placeSign();
+    bool invertible = false;
+    const runtime::Matrix toTile = space.concatenatedMatrix() * concatenatedMatrix().inverted(&invertible);
+    if (!invertible)
+        return;
+    std::vector<runtime::Rect> inTile;
+    for (const runtime::Rect& area : areas)
+        inTile.push_back(toTile.mapRect(area));
+    const runtime::Rect sign = signRect();
+    // Pushed past each area it meets, one way; pushed into another, past that one too.
+    constexpr double GAP = 2;
+    const auto pushed = [&](const runtime::Point& way) {
+        runtime::Rect moved = sign;
+        for (bool again = true; again;) {
+            again = false;
+            for (const runtime::Rect& area : inTile) {
+                if (!moved.intersects(area))
+                    continue;
+                const double dx = way.x() > 0 ? area.right() - moved.left() + GAP
+                                  : way.x() < 0 ? area.left() - moved.right() - GAP
+                                                : 0;
+                const double dy = way.y() > 0 ? area.bottom() - moved.top() + GAP : 0;
+                moved.translate(dx, dy);
+                again = true;
+            }
+        }
+        return moved.topLeft() - sign.topLeft();
+    };
+    // The shortest move down, left or right that leaves the tile's own middle uncovered; down
+    // when each of them would cover it.
+    const double half = BASE * scale() / 2;
+    const runtime::Point middle(half, half);
+    runtime::Point best = pushed(runtime::Point(0, 1));
+    bool bestClear = !sign.translated(best).contains(middle);
+    for (const runtime::Point& way : {runtime::Point(-1, 0), runtime::Point(1, 0)}) {
+        const runtime::Point shift = pushed(way);
+        const bool clear = !sign.translated(shift).contains(middle);
+        const double length = std::hypot(shift.x(), shift.y());
+        if ((clear && !bestClear) || (clear == bestClear && length < std::hypot(best.x(), best.y()))) {
+            best = shift;
+            bestClear = clear;
+        }
+    }
+    m_signShift = best;
+    placeSign();
+}
+
+void Tile::keepSignsClearOf(const std::vector<std::shared_ptr<Tile>>& tiles, std::vector<runtime::Rect> areas,
+                            const runtime::DisplayObject& space)
+{
+    std::vector<std::shared_ptr<Tile>> signs;
+    for (const auto& tile : tiles)
+        if (tile && tile->m_attachment)
+            signs.push_back(tile);
+    const auto size = [](const Tile& tile) {
+        const runtime::Rect r = tile.signRect();
+        return r.width() * r.height();
+    };
+    std::stable_sort(signs.begin(), signs.end(), [&](const auto& a, const auto& b) { return size(*a) > size(*b); });
+    for (const auto& tile : signs) {
+        tile->keepSignClearOf(areas, space);
+        bool invertible = false;
+        const runtime::Matrix toSpace = tile->concatenatedMatrix() * space.concatenatedMatrix().inverted(&invertible);
+        if (invertible)
+            areas.push_back(toSpace.mapRect(tile->signRect()));
+    }
+}
+
+runtime::Rect Tile::signRect() const
+{
+    return m_attachment ? m_attachment->getBounds(this) : runtime::Rect();
+}
+
+runtime::Rect Tile::timerRect() const
+{
+    return m_timer ? m_timer->getBounds(this) : runtime::Rect();
+}
+
 // --- overlays --------------------------------------------------------------------------------------
+
+void Tile::placeTimer()
+{
+    if (!m_timer)
+        return;
+    // The watch keeps to a corner of the cell, scaled with it: the top left where it has always
+    // stood, unless the liquid leaves by the top or the left; then a corner off that opening.
+    // A corner where the watch would meet a sign (the tile's own or a neighbour's) is passed by.
+    constexpr double NEAR = 20, FAR = BASE - 20;
+    std::vector<runtime::Point> corners{{NEAR, NEAR}, {FAR, NEAR}};
+    switch (getExitSide(CENTER)) {
+    case 0: // UP
+        corners = {{NEAR, FAR}, {FAR, FAR}};
+        break;
+    case 1: // RIGHT
+        corners = {{NEAR, NEAR}, {NEAR, FAR}};
+        break;
+    case 3: // LEFT
+        corners = {{FAR, FAR}, {FAR, NEAR}};
+        break;
+    default:
+        break;
+    }
+    std::vector<runtime::Rect> signs;
+    if (const auto* grid = parent()) {
+        for (const auto& child : grid->children())
+            if (const auto* tile = dynamic_cast<const Tile*>(child.get()); tile && tile->m_attachment)
+                signs.push_back(tile->signRect().translated(tile->x() - x(), tile->y() - y()));
+    } else if (m_attachment) {
+        signs.push_back(signRect());
+    }
+
+    const double s = scale();
+    const double k = std::max(s, m_minLabelScale);
+    // The watch is centred on the timer's origin.
+    const runtime::Rect art = m_timer->watch() ? m_timer->watch()->getBounds(m_timer.get()) : runtime::Rect();
+    const double middle = BASE * s / 2;
+    const auto centreAt = [&](const runtime::Point& corner) {
+        const double left = grownFrom((corner.x() + art.left()) * s, (corner.x() + art.right()) * s, art.width(), k, middle);
+        const double top = grownFrom((corner.y() + art.top()) * s, (corner.y() + art.bottom()) * s, art.height(), k, middle);
+        return runtime::Point(left - art.left() * k, top - art.top() * k);
+    };
+    runtime::Point at = centreAt(corners.front());
+    for (const runtime::Point& corner : corners) {
+        const runtime::Point centre = centreAt(corner);
+        const runtime::Rect watch(centre.x() + art.left() * k, centre.y() + art.top() * k, art.width() * k,
+                                  art.height() * k);
+        if (std::none_of(signs.begin(), signs.end(), [&](const runtime::Rect& sign) { return sign.intersects(watch); })) {
+            at = centre;
+            break;
+        }
+    }
+    m_timer->fitCell(k, at);
+}
 
 void Tile::createTimer(unsigned seconds, unsigned warningSeconds)
 {
     removeTimer();
     m_timer = std::make_shared<FlowTimer>();
     m_timer->init(seconds, warningSeconds);
+    placeTimer();
     // Nothing to count down: the fill does not wait.
     m_timerDone = seconds == 0;
     m_timerListener = m_timer->addEventListener(runtime::Event::COMPLETE, [this](runtime::Event&) { m_timerDone = true; });

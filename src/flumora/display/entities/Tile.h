@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace flumora {
 
@@ -88,6 +89,28 @@ public:
     void erupt(int side);
     void setColorBlindMode(bool on);
 
+    // --- the sign (start or goal) and the countdown's watch ---
+    // However small the cell, the sign and the watch are drawn at least at this scale of their
+    // art, so that they stay readable; each then grows from its corner nearest the cell's
+    // middle, away from it. 0 (the default) scales them with the cell.
+    void setMinLabelScale(double scale);
+    // In a grid drawn mirrored the sign is turned back, so that its word reads the right way.
+    void setSignMirrored(bool on);
+    // Moves the sign the least way (down, left or right) that clears every one of these areas
+    // (given in `space`'s coordinates) and leaves the tile's middle uncovered; a sign that
+    // meets none of them stays at its place.
+    void keepSignClearOf(const std::vector<runtime::Rect>& areas, const runtime::DisplayObject& space);
+    // Every sign of these tiles keeps clear of the areas; of two signs that would meet, the
+    // smaller makes way.
+    static void keepSignsClearOf(const std::vector<std::shared_ptr<Tile>>& tiles, std::vector<runtime::Rect> areas,
+                                 const runtime::DisplayObject& space);
+    // How far the sign stands moved from its place.
+    const runtime::Point& signShift() const { return m_signShift; }
+    // Where the sign and the countdown's watch are drawn, in the tile's coordinates (empty
+    // without one).
+    runtime::Rect signRect() const;
+    runtime::Rect timerRect() const;
+
     // --- glow states ---
     bool selected() const { return m_selected; }
     void setSelected(bool on);
@@ -148,6 +171,8 @@ private:
     void showGlow(const runtime::BitmapPtr& glow);
     void hideGlow(const runtime::BitmapPtr& glow);
     void placeColorBlindLetter();
+    void placeSign();
+    void placeTimer();
     double scale() const;
 
     Ports m_ports{};
@@ -175,6 +200,10 @@ private:
     std::shared_ptr<ScoreBlurb> m_blurb;
     runtime::DisplayObjectPtr m_attachment;
     runtime::Point m_attachmentBase;
+    runtime::Rect m_attachmentArt; // the sign's own size, unscaled
+    double m_minLabelScale = 0;
+    runtime::Point m_signShift;
+    bool m_signMirrored = false;
     runtime::BitmapPtr m_whiteGlow;
     runtime::BitmapPtr m_greenGlow;
 };

@@ -27,6 +27,8 @@ constexpr double GUTTER = 2;
 constexpr double WHIRL_SHIFT = 26;
 // How far below the box's top edge the pointer's base may start at the highest.
 constexpr double POINTER_INSET = 2;
+// Half the base of a sideways pointer at the least.
+constexpr double SIDE_POINTER_HALF = 8;
 
 bool mentionsWhirl(const QString& text)
 {
@@ -85,9 +87,8 @@ TutorialBubble::TutorialBubble(const QString& text, bool isTap, bool narrow) : m
     m_inner->setMouseChildren(false);
     bake();
     m_inner->addChild(m_field);
-    m_inner->setPosition(0, -m_height / 1.3 - m_width / 4);
-    if (mentionsWhirl(m_text))
-        m_inner->setX(m_inner->x() - WHIRL_SHIFT);
+    const runtime::Point at = innerPositionFor(m_pointing);
+    m_inner->setPosition(at.x(), at.y());
     m_field->setCacheAsBitmap(true);
     addChild(m_inner);
 }
@@ -103,19 +104,27 @@ void TutorialBubble::bake()
     g.beginFill(BUBBLE_COLOR, 1);
     g.drawRoundRect(-w / 2, -h / 2, w, h, CORNER, CORNER);
     g.endFill();
-    // The pointer's base reaches a quarter width up into the box; a one-line box is shallower
-    // than that, so the base stops just inside its top edge instead of poking out above it.
-    double tipY = h / 2 + w / 4;
-    double baseY = std::max(h / 2 - w / 4, -h / 2 + POINTER_INSET);
-    if (m_pointsUp) {
-        tipY = -tipY;
-        baseY = -baseY;
-    }
     g.beginFill(BUBBLE_COLOR, 1);
-    g.moveTo(0, tipY);
-    g.lineTo(-h / 10, baseY);
-    g.lineTo(h / 10, baseY);
-    g.lineTo(0, tipY);
+    if (m_pointing == Pointing::Down || m_pointing == Pointing::Up) {
+        // The pointer's base reaches a quarter width up into the box; a one-line box is
+        // shallower than that, so the base stops just inside its top edge instead of poking out
+        // above it.
+        const double flip = m_pointing == Pointing::Up ? -1 : 1;
+        const double tipY = flip * (h / 2 + w / 4);
+        const double baseY = flip * std::max(h / 2 - w / 4, -h / 2 + POINTER_INSET);
+        g.moveTo(0, tipY);
+        g.lineTo(-h / 10, baseY);
+        g.lineTo(h / 10, baseY);
+        g.lineTo(0, tipY);
+    } else {
+        // Sideways the pointer is as long, its base a quarter width into the box.
+        const double flip = m_pointing == Pointing::Left ? -1 : 1;
+        const double half = std::max(h / 10, SIDE_POINTER_HALF);
+        g.moveTo(flip * (w / 2 + w / 4), 0);
+        g.lineTo(flip * (w / 2 - w / 4), -half);
+        g.lineTo(flip * (w / 2 - w / 4), half);
+        g.lineTo(flip * (w / 2 + w / 4), 0);
+    }
     g.endFill();
 
     const runtime::Rect bounds = shape.getBounds(&shape);
@@ -133,19 +142,56 @@ void TutorialBubble::bake()
     m_inner->addChild(m_picture);
 }
 
-void TutorialBubble::pointUp()
+runtime::Point TutorialBubble::innerPositionFor(Pointing pointing) const
 {
-    if (m_pointsUp || !m_inner)
+    // Texts about the whirl move the whole bubble aside, pointer and all.
+    const double shift = mentionsWhirl(m_text) ? -WHIRL_SHIFT : 0;
+    const double reach = m_width / 2 + m_width / 4;
+    switch (pointing) {
+    case Pointing::Up:
+        return {shift, m_height / 2 + m_width / 4};
+    case Pointing::Left:
+        return {shift + reach, 0};
+    case Pointing::Right:
+        return {shift - reach, 0};
+    case Pointing::Down:
+        break;
+    }
+    // The tip ends about 0.27 of the box's height above the origin.
+    return {shift, -m_height / 1.3 - m_width / 4};
+}
+
+runtime::Rect TutorialBubble::boxRectFor(Pointing pointing) const
+{
+    const runtime::Point at = innerPositionFor(pointing);
+    const double outline = STROKE_FILTER.blurX / 2;
+    return runtime::Rect(at.x() - m_width / 2, at.y() - m_height / 2, m_width, m_height)
+        .adjusted(-outline, -outline, outline, outline);
+}
+
+runtime::Point TutorialBubble::tipFor(Pointing pointing) const
+{
+    // Every pointer but the usual one ends on the origin (less the whirl's shift).
+    const runtime::Point up = innerPositionFor(Pointing::Up);
+    if (pointing != Pointing::Down)
+        return {up.x(), 0};
+    const runtime::Point at = innerPositionFor(pointing);
+    return {at.x(), at.y() + m_height / 2 + m_width / 4};
+}
+
+void TutorialBubble::point(Pointing pointing)
+{
+    if (m_pointing == pointing || !m_inner)
         return;
-    m_pointsUp = true;
+    m_pointing = pointing;
     m_inner->removeChild(m_picture.get());
     if (m_baked)
         m_baked->dispose();
     bake();
     // bake() adds the picture on top: it goes back under the text.
     m_inner->setChildIndex(m_picture.get(), 0);
-    // The tip now stands at the bubble's own point, the box hanging below it.
-    m_inner->setY(m_height / 2 + m_width / 4);
+    const runtime::Point at = innerPositionFor(m_pointing);
+    m_inner->setPosition(at.x(), at.y());
 }
 
 void TutorialBubble::show()

@@ -27,13 +27,22 @@ public:
     explicit TutorialBubble(const QString& text, bool isTap, bool narrow = false);
     ~TutorialBubble() override;
 
-    // Turns the bubble over for a point with no room above it: the box hangs below the point,
-    // the pointer's tip on the point itself.
-    void pointUp();
-    bool pointsUp() const { return m_pointsUp; }
+    // Which way the pointer points. Down: the box stands above the point where the bubble is
+    // placed (the usual bubble). Otherwise the box stands below, right of or left of the
+    // bubble's origin, the pointer's tip on the origin itself.
+    enum class Pointing { Down, Up, Left, Right };
+    // Turns the pointer that way (the picture is baked again).
+    void point(Pointing pointing);
+    Pointing pointing() const { return m_pointing; }
+    bool pointsUp() const { return m_pointing == Pointing::Up; }
     // The box's top and bottom edges (its outline aside), in the bubble's own coordinates.
     double boxTop() const { return m_inner ? m_inner->y() - m_height / 2 : 0; }
     double boxBottom() const { return m_inner ? m_inner->y() + m_height / 2 : 0; }
+    // The box with its outline (the pointer left out) and the pointer's tip, in the bubble's
+    // own coordinates, as they stand or as they would stand with the pointer turned that way.
+    runtime::Rect boxRect() const { return boxRectFor(m_pointing); }
+    runtime::Rect boxRectFor(Pointing pointing) const;
+    runtime::Point tipFor(Pointing pointing) const;
 
     // Grows in from nothing after 0.2 s, with the pop sound.
     void show();
@@ -56,11 +65,12 @@ public:
 
 private:
     void bake();
+    runtime::Point innerPositionFor(Pointing pointing) const;
 
     QString m_text;
     bool m_isTap;
     bool m_narrow;
-    bool m_pointsUp = false;
+    Pointing m_pointing = Pointing::Down;
     double m_width = 0;
     double m_height = 0;
     runtime::TextFieldPtr m_field;

@@ -232,3 +232,20 @@ TEST_F(FlowTimerTest, TheCountStaysOnTheWatchFace)
         EXPECT_NEAR(text->scaleY() / text->scaleX(), 1.5, 1e-9);
     }
 }
+
+TEST_F(FlowTimerTest, AWatchFittedToASmallCellPopsInAndPulsesAtItsSize)
+{
+    auto timer = makeTimer(5, 3);
+    timer->fitCell(0.5, runtime::Point(10, 12));
+    EXPECT_EQ(timer->x(), 10);
+    EXPECT_EQ(timer->y(), 12);
+    timer->startCountdown();
+    double peak = 0;
+    for (int f = 0; f < 30 * 4; ++f) {
+        stage().runFrame();
+        peak = std::max(peak, timer->scaleX());
+    }
+    EXPECT_GT(peak, 0.55) << "the pulse grows the watch";
+    EXPECT_LT(peak, 0.7) << "from its own size, not the art's";
+    timer->shutdown();
+}

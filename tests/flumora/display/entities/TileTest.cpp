@@ -552,3 +552,147 @@ TEST_F(TileTest, ColourBlindLetterNamesThePipeColour)
     plain->setColorBlindMode(true);
     EXPECT_EQ(plain->numChildren(), before);
 }
+
+// --- the signs and the countdown's watch on the board -------------------------------------------------
+
+namespace {
+// A board of tiles `side` pixels square, each at its cell, in one container.
+std::shared_ptr<runtime::Sprite> board(const std::vector<std::pair<TilePtr, QPoint>>& cells, double side)
+{
+    auto grid = std::make_shared<runtime::Sprite>();
+    for (const auto& [tile, at] : cells) {
+        tile->setRect(runtime::Rect(0, 0, side, side));
+        tile->setGridPosition(at.x(), at.y());
+        tile->setPosition(at.x() * side, at.y() * side);
+        grid->addChild(tile);
+    }
+    return grid;
+}
+runtime::Rect inGrid(const Tile& tile, const runtime::Rect& r) { return r.translated(tile.x(), tile.y()); }
+runtime::Point middleOf(const Tile& tile)
+{
+    return runtime::Point(tile.x() + tile.rect->width() / 2, tile.y() + tile.rect->height() / 2);
+}
+} // namespace
+
+TEST_F(TileTest, OnSmallCellsTheSignsStayReadableAndGrowAwayFromTheCellsMiddle)
+{
+    for (const char* type : {"Source", "Drain"}) {
+        SCOPED_TRACE(type);
+        auto tile = makeTile(type, "Spigot");
+        tile->setRect(runtime::Rect(0, 0, 52, 52));
+        const runtime::Rect atCellScale = tile->signRect();
+        EXPECT_NEAR(tile->attachment()->scaleX(), 52.0 / 128, 1e-9) << "scaled with the cell, by default";
+
+        tile->setMinLabelScale(0.6);
+        const runtime::Rect readable = tile->signRect();
+        EXPECT_NEAR(tile->attachment()->scaleX(), 0.6, 1e-9);
+        EXPECT_NEAR(readable.width() / atCellScale.width(), 0.6 / (52.0 / 128), 1e-9);
+        // The corner nearest the cell's middle stays put: the sign reaches no further in.
+        const runtime::Point middle(26, 26);
+        const auto nearest = [&](const runtime::Rect& r) {
+            const runtime::Point corners[] = {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()};
+            return *std::min_element(std::begin(corners), std::end(corners), [&](auto a, auto b) {
+                return QLineF(a, middle).length() < QLineF(b, middle).length();
+            });
+        };
+        EXPECT_NEAR(QLineF(nearest(readable), nearest(atCellScale)).length(), 0, 1e-9);
+        EXPECT_FALSE(readable.contains(middle));
+        // A cell as large as the art needs no help.
+        tile->setRect(runtime::Rect(0, 0, 128, 128));
+        EXPECT_NEAR(tile->attachment()->scaleX(), 1, 1e-9);
+    }
+}
+
+TEST_F(TileTest, ASignInAMirroredGridIsTurnedBackToReadInPlace)
+{
+    auto drain = makeTile("Drain", "Spigot");
+    drain->setRect(runtime::Rect(0, 0, 64, 64));
+    const runtime::Rect place = drain->signRect();
+    drain->setSignMirrored(true);
+    EXPECT_LT(drain->attachment()->scaleX(), 0);
+    EXPECT_EQ(drain->signRect(), place);
+    // Drawn in a grid flipped left to right, it reads the right way round on the screen.
+    auto grid = std::make_shared<runtime::Sprite>();
+    grid->setScaleX(-1);
+    grid->addChild(drain);
+    EXPECT_GT(drain->attachment()->concatenatedMatrix().m11(), 0);
+    drain->setSignMirrored(false);
+    EXPECT_LT(drain->attachment()->concatenatedMatrix().m11(), 0);
+}
+
+TEST_F(TileTest, SignsMoveTheLeastToClearWhatStandsOverThemAndEachOther)
+{
+    // A source on the top row under a text standing over the grid: pushed just below it.
+    auto source = makeTile("Source", "Spigot");
+    auto drain = makeTile("Drain", "Spigot");
+    auto grid = board({{source, {0, 0}}, {drain, {2, 1}}}, 128);
+    const runtime::Rect sign = source->signRect();
+    const runtime::Rect text(sign.left() - 40, sign.top() - 10, sign.width() + 80, 30);
+    source->keepSignClearOf({text}, *grid);
+    EXPECT_FALSE(inGrid(*source, source->signRect()).intersects(text));
+    EXPECT_NEAR(source->signRect().top(), text.bottom() + 2, 1e-9);
+    EXPECT_FALSE(inGrid(*source, source->signRect()).contains(middleOf(*source)));
+    // Nothing in its way: it stays at its place.
+    source->keepSignClearOf({runtime::Rect(600, 600, 20, 20)}, *grid);
+    EXPECT_EQ(source->signRect(), sign);
+    EXPECT_EQ(source->signShift(), runtime::Point());
+
+    // A drain right of the source: the goal sign reaches over the start sign; the smaller start
+    // sign makes way.
+    auto start = makeTile("Source", "Spigot");
+    auto goal = makeTile("Drain", "Spigot");
+    auto row = board({{start, {0, 1}}, {goal, {1, 1}}}, 60);
+    for (const auto& t : {start, goal})
+        t->setMinLabelScale(0.6);
+    ASSERT_TRUE(inGrid(*start, start->signRect()).intersects(inGrid(*goal, goal->signRect())));
+    const runtime::Rect goalPlace = goal->signRect();
+    Tile::keepSignsClearOf({start, goal}, {}, *row);
+    EXPECT_FALSE(inGrid(*start, start->signRect()).intersects(inGrid(*goal, goal->signRect())));
+    EXPECT_EQ(goal->signRect(), goalPlace);
+    EXPECT_FALSE(inGrid(*start, start->signRect()).contains(middleOf(*start)));
+}
+
+TEST_F(TileTest, TheCountdownsWatchIsScaledWithTheCellAndStandsOffTheOpening)
+{
+    struct Case {
+        const char* type;
+        unsigned direction;
+        int opening;
+    };
+    const Case cases[] = {{"Source", 0, DOWN}, {"Source", 1, LEFT}, {"Source", 2, UP}, {"Source", 3, RIGHT},
+                          {"Portal", 2, UP}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " opening " + sideName(c.opening));
+        auto tile = makeTile(c.type, "Spigot", c.direction);
+        ASSERT_EQ(tile->getExitSide(CENTER), c.opening);
+        auto grid = board({{tile, {0, 0}}}, 70);
+        tile->createTimer(10, 3);
+        EXPECT_NEAR(tile->flowTimer()->baseScale(), 70.0 / 128, 1e-9);
+        const runtime::Rect watch = tile->timerRect();
+        EXPECT_NEAR(watch.width(), tile->flowTimer()->watch()->width() * 70 / 128, 1e-6);
+        // It leaves the tile's middle, the spigot's opening (the middle of that edge) and the
+        // start sign uncovered.
+        EXPECT_FALSE(watch.contains(runtime::Point(35, 35)));
+        const runtime::Point openingAt[] = {{35, 0}, {70, 35}, {35, 70}, {0, 35}};
+        EXPECT_FALSE(watch.contains(openingAt[c.opening]));
+        EXPECT_FALSE(tile->attachment() && watch.intersects(tile->signRect()));
+        // It pops in and pulses about that size.
+        tile->setMinLabelScale(0.6);
+        EXPECT_NEAR(tile->flowTimer()->baseScale(), 0.6, 1e-9);
+        EXPECT_FALSE(tile->timerRect().contains(runtime::Point(35, 35)));
+    }
+    // Unsized, it stands where it always has, at full size.
+    auto source = makeTile("Source", "Spigot");
+    source->createTimer(10, 3);
+    EXPECT_EQ(source->flowTimer()->x(), 20);
+    EXPECT_EQ(source->flowTimer()->scaleX(), 1);
+
+    // A neighbour's sign in the corner it would take: it takes the other one.
+    auto portal = makeTile("Portal", "Spigot", 1); // the liquid leaves by the left
+    auto below = makeTile("Source", "Spigot");
+    auto grid = board({{portal, {0, 0}}, {below, {0, 1}}}, 70);
+    portal->createTimer(5, 3);
+    EXPECT_FALSE(inGrid(*portal, portal->timerRect()).intersects(inGrid(*below, below->signRect())));
+    EXPECT_FALSE(portal->timerRect().contains(runtime::Point(0, 35)));
+}
