@@ -1,25 +1,29 @@
-// Stalls between screens. BM_CampaignLoad reads the embedded campaign (parse and check), as the
-// first start of a run does. BM_TitleToLevel plays a launch as a player would, frame by frame on
-// the stage clock, with a store of its own:
+// Stalls between screens.
+//
+// BM_CampaignLoad reads the embedded campaign (parse and check) as a run's first start does.
+// BM_HillsFrame draws a frame over the night hills once their entrance is over.
+// BM_TitleToLevel plays a launch as a player would, frame by frame on the stage clock, each run
+// in a fresh process of this program (so that every picture is made as at a real first start)
+// and with a store of its own:
 //   "new game":  a first launch; the splash, the title, "start game", "new game",
 //                "casual (normal)", the first story page (skipped as soon as it can be), the
 //                level banner and the tiles popping in, up to the level's start;
 //   "continue":  a saved game at the fourth level; the title, "start game", "continue", the
 //                banner and the tiles, up to the level's start.
 // Both then win that level (reported as its controller reports a win), wait for the summary's
-// buttons, press "play next level" and go on until the next level has started.
-// Every frame is timed as the window runs it (the frame's update and the drawing of the whole
-// screen) and the longest frame of each stretch is reported in milliseconds:
-//   build_ms     the frame in which the preloader makes the game object
-//   splash_ms    the rest of the splash, the title built at 3.9 s included
-//   title_ms     the title entering and the menu presses
-//   level_ms     from the last press to the running level (story page included)
-//   summary_ms   the level won: the summary comes in, up to "play next level"
-//   next_ms      the next level's start
-//   longest_ms   the longest of them all
-// Each run is a cold start (its pictures are made the first time it needs them) only in a fresh
-// process, so each variant runs once; FLUMORA_BENCH_FRAMES=<ms> prints every frame longer than
-// that with its stretch and clock time.
+// buttons, press "play next level" and go on until the next level has started. Every frame is
+// timed as the window runs it (the frame's update, then the whole screen drawn) and the longest
+// frame of each stretch is reported, in milliseconds:
+//   build_ms           the frame in which the preloader makes the game object
+//   splash_ms          the rest of the splash, the title's first frame at 3.9 s included
+//   title_ms           the title entering and the menu presses
+//   level_ms           from the last press to the running level (story page included)
+//   title_to_level_ms  the longer of those two: the longest frame from the title to a level
+//   summary_ms         the level won: the summary comes in, up to "play next level"
+//   next_ms            the next level's start
+//   longest_ms         the longest of them all
+// FLUMORA_BENCH_FRAMES=<ms> makes the runs print every frame longer than that, with its stretch
+// and clock time (or run one journey by hand: screen_change_bench --journey=newgame|continue).
 #include "flumora/AppContext.h"
 #include "flumora/Application.h"
 #include "flumora/Preloader.h"
@@ -29,6 +33,7 @@
 #include "flumora/display/StoryScreen.h"
 #include "flumora/display/SummaryScreen.h"
 #include "flumora/display/TitleScreen.h"
+#include "flumora/display/backgrounds/assets/NightHills.h"
 #include "flumora/events/GameEvent.h"
 #include "flumora/level/LevelController.h"
 #include "flumora/events/UIEvent.h"
@@ -82,6 +87,38 @@ void BM_CampaignLoad(benchmark::State& state)
     state.counters["levels"] = double(levels);
 }
 BENCHMARK(BM_CampaignLoad)->Unit(benchmark::kMillisecond);
+
+// One frame over the night hills once their entrance is over, drawn whole: the scene as it
+// stands (0), darkened as behind the summary or the pause menu (1: a steady tint, after its
+// fade), and while the tint fades in and out (2).
+void BM_HillsFrame(benchmark::State& state)
+{
+    runtime::Stage stage(800, 600);
+    stage.setVisibleRect(flumora::AppContext::screenRect());
+    auto hills = std::make_shared<flumora::NightHills>();
+    stage.addChild(hills);
+    hills->show();
+    stage.advance(6000);
+    if (state.range(0) == 1) {
+        hills->darken();
+        stage.advance(3000);
+    }
+    constexpr int FADE_FRAMES = 48;
+    int frame = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 2 && frame++ % FADE_FRAMES == 0) {
+            runtime::TweenVars fade;
+            fade.colorTransform = flumora::Background::towardBlack((frame / FADE_FRAMES) % 2 == 0 ? 1 : 0);
+            runtime::Tween::to(hills->spriteAssets, FADE_FRAMES / 30.0, std::move(fade));
+        }
+        stage.runFrame();
+        QImage screen = stage.renderToImage(flumora::AppContext::screenRect(), QSize(1024, 600));
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+    static const char* labels[] = {"as it stands", "darkened", "fading"};
+    state.SetLabel(labels[state.range(0)]);
+}
+BENCHMARK(BM_HillsFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // One run of the game on a stage of its own, with its store in a temporary folder.
 class Journey {
@@ -305,6 +342,7 @@ void BM_TitleToLevel(benchmark::State& state)
         state.counters[Journey::NAMES[i]] = figures[i];
         longest = std::max(longest, figures[i]);
     }
+    state.counters["title_to_level_ms"] = std::max(figures[Journey::TITLE], figures[Journey::LEVEL]);
     state.counters["longest_ms"] = longest;
     state.counters["frames"] = figures.back();
     state.SetLabel(which == QLatin1String("newgame") ? "new game" : "continue");

@@ -142,13 +142,14 @@ void HillsBackground::mergeLayers()
         int run = 0;
         while (i + run < spriteAssets->numChildren() && isLayer(*spriteAssets->getChildAt(i + run)))
             ++run;
+        // What lies off the screen never shows: the drawing does not move again.
         if (run > 0)
-            flatten(i, run);
+            flatten(i, run, spriteAssets->concatenatedMatrix().inverted().mapRect(AppContext::screenRect()));
         ++i;
     }
 }
 
-void HillsBackground::flatten(int first, int count)
+void HillsBackground::flatten(int first, int count, const std::optional<runtime::Rect>& within)
 {
     std::vector<runtime::DisplayObjectPtr> parts;
     runtime::Rect bounds;
@@ -159,6 +160,8 @@ void HillsBackground::flatten(int first, int count)
             bounds = bounds.width() > 0 && bounds.height() > 0 ? bounds.united(b) : b;
         parts.push_back(part);
     }
+    if (within)
+        bounds = bounds.intersected(*within);
     // Whole pixels, so that nothing is resampled on the way.
     const int left = static_cast<int>(std::floor(bounds.left()));
     const int top = static_cast<int>(std::floor(bounds.top()));

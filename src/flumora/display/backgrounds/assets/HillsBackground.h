@@ -5,6 +5,7 @@
 #include "runtime/Tween.h"
 #include "vozevozeruvu/display/Asset.h"
 #include <memory>
+#include <optional>
 
 namespace flumora {
 
@@ -32,8 +33,9 @@ protected:
 
     // Redraws `count` children of the drawing from index `first` into one picture named
     // FLAT_NAME, which takes their place. What they show stays the same; it costs one picture a
-    // frame instead of theirs.
-    void flatten(int first, int count);
+    // frame instead of theirs. With `within` (in the drawing's coordinates), only that part of
+    // them is kept.
+    void flatten(int first, int count, const std::optional<runtime::Rect>& within = std::nullopt);
 
     runtime::BitmapPtr bmpBlueWash;
     // The latest darken's tween, so shutdown can cancel it.
