@@ -7,6 +7,7 @@
 #include "flumora/GameEnvironment.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/Profiles.h"
+#include "flumora/WorkAhead.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/FontLibrary.h"
 #include "flumora/display/GameUIOverlay.h"
@@ -175,6 +176,7 @@ Application::Application()
     if (s_instance)
         throw std::logic_error(SINGLETON_ERROR);
     s_instance = this;
+    m_workAhead = std::make_unique<WorkAhead>();
     // Start-up needs the stage; the preloader adds the application to it right after making it.
     m_addedId = addEventListener(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event&) { init(); });
 }
@@ -401,8 +403,9 @@ void Application::initApp()
     addChild(m_staticUiLayer);
     UIManager& ui = UIManager::create(m_staticUiLayer, m_interactiveUILayer);
 
-    // Drawn once, invisibly, so that its first real showing does not stall a frame.
-    m_summaryScreen = std::make_shared<SummaryScreen>(AppContext::screenRect());
+    // Drawn once, invisibly, so that its first real showing does not stall a frame; its parts are
+    // made during the splash.
+    m_summaryScreen = std::make_shared<SummaryScreen>(AppContext::screenRect(), SummaryScreen::Parts::Later);
     m_summaryScreen->setAlpha(0);
     addChild(m_summaryScreen);
     runtime::Timer::setTimeout(kWarmUpMs, whileAlive([this] {
@@ -426,7 +429,10 @@ void Application::initApp()
     m_gameUIOverlay->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onOverlayAction(e); });
 
     showSplashScreen();
-    loadLevelsInternal(campaignLevels());
+    // Read a slice a frame while the splash shows (nothing needs it before the title), together
+    // with the summary's parts and the title's pictures.
+    m_workAhead->startUp(campaignLevels(), m_campaignStateModel, m_summaryScreen,
+                         whileAlive([this] { loadLevelsInternal(campaignLevels()); }));
     m_failCount = 0;
 
     // The game runs full screen unless the player has left it (Escape).
@@ -453,6 +459,7 @@ void Application::showSplashScreen()
 
 void Application::initGame()
 {
+    m_workAhead->finishCampaign();
     m_backgroundLayer->load(Background::NIGHT_HILLS);
     showTitleScreen();
     // What the store lost at start-up is told now: until the title the splash covers the status line.
@@ -839,13 +846,8 @@ void Application::doCampaign()
 
 void Application::loadLevelsInternal(const vozevozeruvu::Asset& levels, std::function<void()> then)
 {
-    QFile file(levels.path);
-    std::optional<QList<LevelDef>> loaded;
-    if (file.open(QIODevice::ReadOnly))
-        loaded = LevelValidator::loadCollection(file.readAll(), levels.name);
-    else
-        qCWarning(lcApplication) << "cannot open the level file" << levels.path;
-    m_levelCollection = loaded ? *loaded : QList<LevelDef>();
+    // Read and checked once for the run, then kept: the files are built into the program.
+    m_levelCollection = m_workAhead->levelFiles().collection(levels);
 
     GameStateModel& model = *m_gameStateModel;
     if (model.levelIndex() >= unsigned(m_levelCollection.size())) {
@@ -931,6 +933,9 @@ void Application::playLevelInternal(const LevelDef& level)
         m_gameUIOverlay->showActionButtons();
     }));
     m_levelView->show(kTilesInAt);
+    // The next level's pictures are made while this one's banner shows.
+    if (const qsizetype next = qsizetype(m_gameStateModel->levelIndex()) + 1; next < m_levelCollection.size())
+        m_workAhead->warmLevel(m_levelCollection[next]);
 }
 
 void Application::listenToController()

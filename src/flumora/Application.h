@@ -49,6 +49,7 @@ class Profiles;
 class SummaryScreen;
 class TitleScreen;
 class UIEvent;
+class WorkAhead;
 
 // The game's one controller and the root of everything it shows. The preloader makes it once and
 // adds it to the display; start-up runs when it reaches the stage: the records and the store, the
@@ -384,6 +385,8 @@ private:
     runtime::ListenerId m_trophyRoomListener = 0;
     runtime::ListenerId m_storyListener = 0;
     runtime::ListenerId m_championListener = 0;
+    // The level files kept for the run, and what is made ahead of the screens.
+    std::unique_ptr<WorkAhead> m_workAhead;
     // Replaced at every level start and teardown: callbacks made for a level hold it weakly.
     std::shared_ptr<int> m_levelToken = std::make_shared<int>(0);
 };

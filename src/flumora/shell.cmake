@@ -18,3 +18,11 @@ list(APPEND FLUMORA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/QuestionModal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/AwardModal.cpp
 )
+
+# Work done ahead of the screens that need it: the level files kept for the run, the queue of
+# work for quiet frames.
+list(APPEND FLUMORA_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/WorkAhead.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/level/xml/LevelCollectionKeeper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/IdleWork.cpp
+)

@@ -2,6 +2,7 @@
 list(APPEND FLUMORA_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/level/xml/XMLLevelProcessorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level/xml/LevelValidatorTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/level/xml/LevelCollectionKeeperTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/events/PuzzleEventsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/MetricCalculatorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/TimeManagerTest.cpp

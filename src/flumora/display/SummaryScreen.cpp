@@ -49,7 +49,7 @@ runtime::TweenVars vars(double delay, runtime::Ease ease)
 
 } // namespace
 
-SummaryScreen::SummaryScreen(const runtime::Rect& screenRect) : m_screenRect(screenRect)
+SummaryScreen::SummaryScreen(const runtime::Rect& screenRect, Parts parts) : m_screenRect(screenRect)
 {
     m_labelRight = std::floor(0.52 * screenRect.width()) + screenRect.left();
     m_numberRight = std::floor(0.68 * screenRect.width() + screenRect.left());
@@ -65,37 +65,68 @@ SummaryScreen::SummaryScreen(const runtime::Rect& screenRect) : m_screenRect(scr
     m_buttonContainer->setY(-15);
     addChild(m_buttonContainer);
 
-    m_rainbow = std::make_shared<Rainbow>(runtime::Rect(screenRect));
-    m_rainbow->setMouseEnabled(false);
-    m_rainbow->setMouseChildren(false);
-    addChild(m_rainbow);
-
+    // The rainbow goes in below it when it is made.
     m_spriteCongrat = std::make_shared<runtime::Sprite>();
-    auto congrat = std::make_shared<runtime::Bitmap>(
-        vozevozeruvu::BitmapLibraryManager::getBitmapData(AssetLibrary::WellDoneMsg), true, true);
-    congrat->setPosition(-congrat->width() / 2, -congrat->height() / 2);
-    m_spriteCongrat->addChild(congrat);
     m_spriteCongrat->setMouseEnabled(false);
     m_spriteCongrat->setMouseChildren(false);
     addChild(m_spriteCongrat);
 
-    const QString texts[LINE_COUNT] = {QStringLiteral("fill score:"), QStringLiteral("moves score:"),
-                                       QStringLiteral("time score:"), QStringLiteral("Total:")};
-    for (int line = 0; line < LINE_COUNT; ++line) {
+    if (parts == Parts::Now)
+        prepare();
+}
+
+void SummaryScreen::prepare()
+{
+    while (prepareStep()) {
+    }
+}
+
+bool SummaryScreen::prepareStep()
+{
+    if (m_shutDown || isPrepared())
+        return false;
+    makePart(m_partsMade++);
+    if (isPrepared())
+        initPositions();
+    return true;
+}
+
+void SummaryScreen::makePart(int part)
+{
+    static const QString texts[LINE_COUNT] = {QStringLiteral("fill score:"), QStringLiteral("moves score:"),
+                                              QStringLiteral("time score:"), QStringLiteral("Total:")};
+    struct ButtonPart {
+        TextButtonPtr SummaryScreen::*button;
+        const char* label;
+        double size;
+    };
+    static constexpr ButtonPart buttons[] = {{&SummaryScreen::m_btnContinue, "play next level", 36},
+                                             {&SummaryScreen::m_btnRetry, "retry level", 26},
+                                             {&SummaryScreen::m_btnMenu, "main menu", 26}};
+    constexpr int RAINBOW = 0, CONGRAT = 1, FIRST_LINE = 2, FIRST_BUTTON = FIRST_LINE + LINE_COUNT;
+
+    if (part == RAINBOW) {
+        m_rainbow = std::make_shared<Rainbow>(runtime::Rect(m_screenRect));
+        m_rainbow->setMouseEnabled(false);
+        m_rainbow->setMouseChildren(false);
+        addChildAt(m_rainbow, getChildIndex(m_spriteCongrat.get()));
+    } else if (part == CONGRAT) {
+        auto congrat = std::make_shared<runtime::Bitmap>(
+            vozevozeruvu::BitmapLibraryManager::getBitmapData(AssetLibrary::WellDoneMsg), true, true);
+        congrat->setPosition(-congrat->width() / 2, -congrat->height() / 2);
+        m_spriteCongrat->addChild(congrat);
+    } else if (part < FIRST_BUTTON) {
+        const int line = part - FIRST_LINE;
         m_labels[line] = createLabel(texts[line], LABEL_COLOR);
         m_textContainer->addChild(m_labels[line]);
         m_counters[line] = std::make_shared<BitmapCounter>(COUNTER_SIZE[line], ScoreCounter::DEFAULT_COLOR);
         m_textContainer->addChild(m_counters[line]);
+    } else {
+        const ButtonPart& made = buttons[part - FIRST_BUTTON];
+        TextButtonPtr& button = this->*made.button;
+        button = std::make_shared<TextButton>(QString::fromLatin1(made.label), made.size, BUTTON_COLOR);
+        m_buttonContainer->addChild(button);
     }
-
-    m_btnContinue = std::make_shared<TextButton>(QStringLiteral("play next level"), 36, BUTTON_COLOR);
-    m_btnRetry = std::make_shared<TextButton>(QStringLiteral("retry level"), 26, BUTTON_COLOR);
-    m_btnMenu = std::make_shared<TextButton>(QStringLiteral("main menu"), 26, BUTTON_COLOR);
-    m_buttonContainer->addChild(m_btnContinue);
-    m_buttonContainer->addChild(m_btnRetry);
-    m_buttonContainer->addChild(m_btnMenu);
-
-    initPositions();
 }
 
 SummaryScreen::~SummaryScreen()
@@ -118,6 +149,9 @@ void SummaryScreen::placeCounter(int line)
 
 void SummaryScreen::initPositions()
 {
+    prepare();
+    if (!isPrepared())
+        return; // shut down
     for (int line = 0; line < LINE_COUNT; ++line) {
         const runtime::BitmapPtr& label = m_labels[line];
         label->setPosition(m_labelRight - label->width(), LABEL_Y[line]);
@@ -149,6 +183,9 @@ void SummaryScreen::show(int fillScore, int timeScore, int movesScore, int oldTo
                          const QString& trophyId, double delay)
 {
     (void)oldTotal; // the screen shows where the total stands now, not where it came from
+    prepare();
+    if (!isPrepared())
+        return; // shut down
     // A show that comes before the last exit has ended starts from the same reset state.
     runtime::Tween::killDelayedCallsTo(this);
     for (int line = 0; line < LINE_COUNT; ++line) {
@@ -276,6 +313,9 @@ void SummaryScreen::report(const QString& action)
 
 void SummaryScreen::hide(double delay)
 {
+    prepare();
+    if (!isPrepared())
+        return; // shut down
     listen(false);
     for (int line = 0; line < LINE_COUNT; ++line) {
         runtime::TweenVars out = vars(delay + 0.1 + 0.1 * line, runtime::Ease::backIn());
@@ -321,6 +361,7 @@ void SummaryScreen::dropTrophy()
 
 void SummaryScreen::shutdown()
 {
+    m_shutDown = true;
     runtime::Tween::killDelayedCallsTo(this);
     listen(false);
     m_question.close();

@@ -24,6 +24,10 @@ class TrophyBadge;
 // action "continue", "retry" or "mainMenu" (the last behind a question), and "hideComplete" at
 // the end of hide(). Presses are ignored until the buttons are fully shown (3.7 s after show's
 // delay). Make it with std::make_shared.
+//
+// Its parts (the rainbow, the congratulation, the score lines, the buttons) take a while to draw,
+// so the screen that is made at start-up can have them made later, one part at a time
+// (prepareStep), on frames where nobody waits; show() makes whatever is still missing.
 class SummaryScreen : public runtime::Sprite {
 public:
     static const runtime::GlowFilter STROKE_FILTER;
@@ -36,8 +40,16 @@ public:
     enum Line { FILL = 0, MOVES = 1, TIME = 2, TOTAL = 3 };
     static constexpr int LINE_COUNT = 4;
 
-    explicit SummaryScreen(const runtime::Rect& screenRect);
+    // Now: every part is made here. Later: only the layers, the parts come from prepareStep().
+    enum class Parts { Now, Later };
+
+    explicit SummaryScreen(const runtime::Rect& screenRect, Parts parts = Parts::Now);
     ~SummaryScreen() override;
+
+    // Makes the next part not made yet, in the order they are stacked; false when there is none
+    // left (or the screen is shut down). The last part puts everything on its place.
+    bool prepareStep();
+    bool isPrepared() const { return m_partsMade == PART_COUNT; }
 
     // Every label, counter and button back on its place, fully opaque; the counters at 0.
     void initPositions();
@@ -72,6 +84,11 @@ public:
     bool acceptsPresses() const;
 
 private:
+    // The rainbow, the congratulation, a label with its counter per line, the three buttons.
+    static constexpr int PART_COUNT = 2 + LINE_COUNT + 3;
+
+    void makePart(int part);
+    void prepare();
     runtime::BitmapPtr createLabel(const QString& text, std::uint32_t color) const;
     void placeCounter(int line);
     void listen(bool on);
@@ -95,6 +112,8 @@ private:
     TextButtonPtr m_btnMenu;
     std::shared_ptr<TrophyBadge> m_trophy;
     bool m_trophyIsButton = false;
+    int m_partsMade = 0;
+    bool m_shutDown = false;
     QuestionPrompt m_question{*this};
     runtime::ListenerId m_continueId = 0, m_retryId = 0, m_menuId = 0, m_trophyId = 0;
 };

@@ -42,6 +42,36 @@ void LevelModel::registerView(const std::shared_ptr<vozevozeruvu::Subject>& view
 
 void LevelModel::loadLevelDef(const LevelDef& level)
 {
+    takeSettings(level);
+    tiles.assign(rows, std::vector<TilePtr>(cols));
+    for (const TileDef& def : level.tileGrid.tileDefs) {
+        if (def.y >= rows || def.x >= cols) {
+            qCWarning(lcLevelModel) << "level" << index << "lists a cell outside its" << rows << "x" << cols
+                                    << "grid at column" << def.x << "row" << def.y << "; left out";
+            continue;
+        }
+        tiles[def.y][def.x] = makeTile(def);
+    }
+    unsigned empty = 0;
+    for (const auto& row : tiles)
+        for (const auto& cell : row)
+            if (!cell)
+                ++empty;
+    if (empty > 0)
+        qCWarning(lcLevelModel) << "level" << index << "leaves" << empty << "cells of its grid empty";
+
+    notifyChanges();
+}
+
+TilePtr LevelModel::makeTileOf(const LevelDef& level, const TileDef& def)
+{
+    LevelModel settings;
+    settings.takeSettings(level);
+    return settings.makeTile(def);
+}
+
+void LevelModel::takeSettings(const LevelDef& level)
+{
     index = level.index;
     title = level.title;
     description = level.description;
@@ -63,25 +93,6 @@ void LevelModel::loadLevelDef(const LevelDef& level)
     parMoves = level.parMoves;
     tutorialMsgIndex = 0;
     isReady = false;
-
-    tiles.assign(rows, std::vector<TilePtr>(cols));
-    for (const TileDef& def : level.tileGrid.tileDefs) {
-        if (def.y >= rows || def.x >= cols) {
-            qCWarning(lcLevelModel) << "level" << index << "lists a cell outside its" << rows << "x" << cols
-                                    << "grid at column" << def.x << "row" << def.y << "; left out";
-            continue;
-        }
-        tiles[def.y][def.x] = makeTile(def);
-    }
-    unsigned empty = 0;
-    for (const auto& row : tiles)
-        for (const auto& cell : row)
-            if (!cell)
-                ++empty;
-    if (empty > 0)
-        qCWarning(lcLevelModel) << "level" << index << "leaves" << empty << "cells of its grid empty";
-
-    notifyChanges();
 }
 
 const Color* LevelModel::pipeColorFor(bool canRotate, bool isMoveable, bool isGate, bool isFreeze,

@@ -35,6 +35,9 @@ public:
 
     // Takes over the level and builds its grid, then notifies the views.
     void loadLevelDef(const LevelDef& level);
+    // A tile of the level built as loading it would build it, outside any grid: the pictures it
+    // draws are then made (and shared) before the level is loaded.
+    static TilePtr makeTileOf(const LevelDef& level, const TileDef& def);
     void registerView(const std::shared_ptr<vozevozeruvu::Subject>& view) override;
 
     // Lookups walk the grid in row order (rows from the top, each from the left) and skip empty cells.
@@ -132,6 +135,8 @@ public:
     unsigned tutorialMsgIndex = 0;
 
 private:
+    // The level's settings, without its grid.
+    void takeSettings(const LevelDef& level);
     TilePtr makeTile(const TileDef& def) const;
     // A new cell of a grown grid: a fixed blocker.
     TilePtr makeFillerTile(unsigned column, unsigned row) const;

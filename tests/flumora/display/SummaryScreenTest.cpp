@@ -225,6 +225,43 @@ TEST_F(SummaryScreenTest, LooksRightWithAGoldTrophy)
     EXPECT_LE(badge.right(), screen.right());
 }
 
+// The screen made at start-up gets its parts a step at a time, in their stacking order, and one
+// whose parts are not all made by its first win makes the rest then: it looks exactly like a
+// screen made whole.
+TEST_F(SummaryScreenTest, PartsMadeLaterLookTheSame)
+{
+    const runtime::Rect screen = flumora::AppContext::screenRect();
+    auto entering = [&](const std::shared_ptr<SummaryScreen>& shown) {
+        stage().removeChildren();
+        stage().addChild(shown);
+        shown->show(1200, 300, 450, 900, 1950, QStringLiteral("SilverTrophy"));
+        advance(1900); // all in but the fireworks, which draw random numbers
+        return stage().renderToImage(screen, QSize(1024, 600));
+    };
+    const QImage whole = entering(summary);
+    summary->hide();
+
+    auto stepwise = std::make_shared<SummaryScreen>(screen, SummaryScreen::Parts::Later);
+    EXPECT_FALSE(stepwise->rainbow());
+    EXPECT_FALSE(stepwise->btnMenu());
+    ASSERT_TRUE(stepwise->prepareStep());
+    EXPECT_TRUE(stepwise->rainbow());
+    EXPECT_EQ(stepwise->getChildIndex(stepwise->rainbow().get()), 3) << "above the layers, below the congratulation";
+    const QImage later = entering(stepwise);
+    EXPECT_TRUE(stepwise->isPrepared());
+    EXPECT_FALSE(stepwise->prepareStep());
+    EXPECT_EQ(later, whole);
+    stepwise->shutdown();
+
+    auto counted = std::make_shared<SummaryScreen>(screen, SummaryScreen::Parts::Later);
+    int steps = 0;
+    while (counted->prepareStep())
+        ++steps;
+    EXPECT_EQ(steps, 2 + SummaryScreen::LINE_COUNT + 3) << "rainbow, congratulation, four lines, three buttons";
+    EXPECT_EQ(counted->btnMenu()->x(), summary->btnMenu()->x()) << "placed once the last part is made";
+    counted->shutdown();
+}
+
 // The question promises a save only while the campaign's progress is the one in play.
 TEST_F(SummaryScreenTest, ReturnQuestionMentionsSavingOnlyWhenProgressIsSaved)
 {

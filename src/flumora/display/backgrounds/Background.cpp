@@ -59,6 +59,12 @@ void Background::popupLayer(runtime::DisplayObjectContainer& layer, double durat
     }
 }
 
+double Background::popupSeconds(const runtime::DisplayObjectContainer& layer, double duration, double baseDelay)
+{
+    const int pieces = layer.numChildren();
+    return pieces == 0 ? 0 : POPUP_STAGGER * (pieces - 1) + baseDelay + duration;
+}
+
 void Background::drawBackground()
 {
     const runtime::Rect& screen = AppContext::screenRect();

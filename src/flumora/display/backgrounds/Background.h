@@ -30,6 +30,9 @@ public:
     static QString positionText(double x);
     // Tint toward black: multiplies each colour channel by 1 − amount and leaves alpha alone.
     static runtime::ColorTransform towardBlack(double amount);
+    // When the last piece of a layer's pop-up (popupLayer) comes to rest, in seconds from its start.
+    static double popupSeconds(const runtime::DisplayObjectContainer& layer, double duration = 1.5,
+                               double baseDelay = 1);
 
 protected:
     // The staggered rise of a layer's children from below the screen, ordered by their x compared

@@ -2,21 +2,47 @@
 #include "display/FontLibrary.h"
 #include "utils/FilterUtil.h"
 #include "vozevozeruvu/display/TextFactory.h"
+#include <QHash>
 
 namespace flumora {
 
 const runtime::GlowFilter TextTicker::STROKE_FILTER(0x050D2B, 1, 4, 4, 16, 1);
 const runtime::DropShadowFilter TextTicker::SHADOW_FILTER(4, 0, 0x000000, 0.5, 16, 16, 1, 1);
 
-TextTicker::TextTicker(double width, const QString& text)
+namespace {
+
+runtime::BitmapDataPtr bake(const QString& text)
 {
     auto field = vozevozeruvu::TextFactory::createTextField(
-        vozevozeruvu::TextFactory::getHtmlText(text, TEXT_SIZE, 0xFFFFFF, true, false, QString(FontLibrary::neuropol),
-                                               QStringLiteral("right")),
-        TEXT_SIZE, 0xFFFFFF, true, false);
-    const FilteredBitmapDataPtr outlined = FilterUtil::getFilteredDisplayObject(*field, STROKE_FILTER, true, 2);
-    const FilteredBitmapDataPtr baked = FilterUtil::getFilteredDisplayObject(*outlined, SHADOW_FILTER, true, 2);
+        vozevozeruvu::TextFactory::getHtmlText(text, TextTicker::TEXT_SIZE, 0xFFFFFF, true, false,
+                                               QString(FontLibrary::neuropol), QStringLiteral("right")),
+        TextTicker::TEXT_SIZE, 0xFFFFFF, true, false);
+    const FilteredBitmapDataPtr outlined =
+        FilterUtil::getFilteredDisplayObject(*field, TextTicker::STROKE_FILTER, true, 2);
+    FilteredBitmapDataPtr baked = FilterUtil::getFilteredDisplayObject(*outlined, TextTicker::SHADOW_FILTER, true, 2);
     outlined->dispose();
+    return baked;
+}
+
+// The lines baked ahead, by text. Never shown themselves: tickers show copies, which they dispose.
+QHash<QString, runtime::BitmapDataPtr>& bakedAhead()
+{
+    static QHash<QString, runtime::BitmapDataPtr> lines;
+    return lines;
+}
+
+} // namespace
+
+void TextTicker::bakeAhead(const QString& text)
+{
+    if (!bakedAhead().contains(text))
+        bakedAhead().insert(text, bake(text));
+}
+
+TextTicker::TextTicker(double width, const QString& text)
+{
+    const runtime::BitmapDataPtr kept = bakedAhead().value(text);
+    const runtime::BitmapDataPtr baked = kept ? kept->clone() : bake(text);
 
     m_bmpInfo = std::make_shared<runtime::Bitmap>(baked, true, true);
     m_window = runtime::Rect(0, 0, width, baked->height());

@@ -18,6 +18,10 @@ public:
     TextTicker(double width, const QString& text);
     ~TextTicker() override;
 
+    // Bakes the line of this text ahead of the first ticker that shows it and keeps it for the
+    // run; every ticker of that text then starts from a copy instead of baking its own.
+    static void bakeAhead(const QString& text);
+
     // Does nothing: the line is fixed when the ticker is made.
     void setText(const QString& text);
     // Stops the scrolling and frees the picture.

@@ -85,13 +85,24 @@ QList<LevelDef> LevelValidator::playableLevels(const QList<LevelDef>& levels, co
 std::optional<QList<LevelDef>> LevelValidator::loadCollection(const QByteArray& text, const QString& collectionName)
 {
     QDomDocument document;
-    QString error;
-    if (!XMLLevelProcessor::parseXML(text, document, &error)) {
-        qCWarning(lcLevelCheck).noquote()
-            << QStringLiteral("level collection \"%1\" is not well-formed XML: %2").arg(collectionName, error);
+    if (!parseCollection(text, collectionName, document))
         return std::nullopt;
-    }
-    QList<LevelDef> levels = playableLevels(XMLLevelProcessor::XMLToLevelCollection(document), collectionName);
+    return checkedCollection(XMLLevelProcessor::XMLToLevelCollection(document), collectionName);
+}
+
+bool LevelValidator::parseCollection(const QByteArray& text, const QString& collectionName, QDomDocument& document)
+{
+    QString error;
+    if (XMLLevelProcessor::parseXML(text, document, &error))
+        return true;
+    qCWarning(lcLevelCheck).noquote()
+        << QStringLiteral("level collection \"%1\" is not well-formed XML: %2").arg(collectionName, error);
+    return false;
+}
+
+std::optional<QList<LevelDef>> LevelValidator::checkedCollection(const QList<LevelDef>& read, const QString& collectionName)
+{
+    QList<LevelDef> levels = playableLevels(read, collectionName);
     if (levels.isEmpty()) {
         qCWarning(lcLevelCheck).noquote()
             << QStringLiteral("level collection \"%1\" has no playable level").arg(collectionName);

@@ -1,6 +1,7 @@
 #pragma once
 #include "flumora/level/LevelDef.h"
 #include <QByteArray>
+#include <QDomDocument>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -25,6 +26,11 @@ public:
     // Parses, reads and checks a level document. None (with a log line) when the text is malformed
     // or no playable level is left: the collection counts as not loaded.
     static std::optional<QList<LevelDef>> loadCollection(const QByteArray& text, const QString& collectionName);
+    // The two ends of loadCollection, for a reader that reads the levels in between itself: the
+    // parse (false, with a log line, for malformed text) and the check of what was read (none,
+    // with a log line, when no playable level is left).
+    static bool parseCollection(const QByteArray& text, const QString& collectionName, QDomDocument& document);
+    static std::optional<QList<LevelDef>> checkedCollection(const QList<LevelDef>& read, const QString& collectionName);
 };
 
 } // namespace flumora

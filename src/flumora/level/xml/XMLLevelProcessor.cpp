@@ -112,15 +112,23 @@ bool XMLLevelProcessor::parseXML(const QString& text, QDomDocument& document, QS
 QList<LevelDef> XMLLevelProcessor::XMLToLevelCollection(const QDomDocument& document)
 {
     QList<LevelDef> levels;
+    for (const QDomElement& level : levelElements(document))
+        levels.append(XMLToLevelDef(level));
+    return levels;
+}
+
+QList<QDomElement> XMLLevelProcessor::levelElements(const QDomDocument& document)
+{
+    QList<QDomElement> elements;
     for (QDomElement top = document.firstChildElement(); !top.isNull(); top = top.nextSiblingElement()) {
         for (QDomElement game = top.firstChildElement(QStringLiteral("game")); !game.isNull();
              game = game.nextSiblingElement(QStringLiteral("game"))) {
             for (QDomElement level = game.firstChildElement(QStringLiteral("level")); !level.isNull();
                  level = level.nextSiblingElement(QStringLiteral("level")))
-                levels.append(XMLToLevelDef(level));
+                elements.append(level);
         }
     }
-    return levels;
+    return elements;
 }
 
 LevelDef XMLLevelProcessor::XMLToLevelDef(const QDomElement& level)

@@ -20,6 +20,8 @@ public:
 
     // Every `level` of every `game` of the document's root, in document order.
     static QList<LevelDef> XMLToLevelCollection(const QDomDocument& document);
+    // The elements XMLToLevelCollection reads, in the same order.
+    static QList<QDomElement> levelElements(const QDomDocument& document);
     static LevelDef XMLToLevelDef(const QDomElement& level);
     // `tileGrid` may be a null element (absent): zero rows, zero columns, no tiles.
     static TileGridDef XMLTileGridToDef(const QDomElement& tileGrid);

@@ -6,7 +6,10 @@
 #include "support/StageFixture.h"
 #include <QColor>
 #include <QImage>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 using namespace flumora;
 
@@ -20,17 +23,18 @@ protected:
             bg.spriteAssets->getChildByName(QString::fromLatin1(name)));
     }
     const runtime::Bitmap& wash(HillsBackground& bg) { return dynamic_cast<runtime::Bitmap&>(*bg.getChildAt(0)); }
+    // The two scenes that share the hills' design.
+    static std::vector<std::function<std::shared_ptr<HillsBackground>()>> bothHills()
+    {
+        return {[] { return std::make_shared<NightHills>(); }, [] { return std::make_shared<SnowyHills>(); }};
+    }
 };
 
 // Both hill scenes share one entry: the wash fades in over 0.7–2.2 s, the pieces rise from 1 s,
 // the drawing turns from black to its own colours over 2.8–4.8 s.
 TEST_F(NightHillsTest, EntryTimeline)
 {
-    std::function<std::shared_ptr<HillsBackground>()> makers[] = {
-        [] { return std::make_shared<NightHills>(); },
-        [] { return std::make_shared<SnowyHills>(); },
-    };
-    for (const auto& make : makers) {
+    for (const auto& make : bothHills()) {
         auto bg = make();
         stage().addChild(bg);
         for (const char* name : {"back", "mid", "front"}) {
@@ -105,6 +109,57 @@ TEST_F(NightHillsTest, FlattenedDrawingIsDisposedOnShutdown)
     bg->shutdown();
     EXPECT_TRUE(data->isDisposed());
     EXPECT_FALSE(sky->isDisposed());
+}
+
+// Once every piece has risen, the three layers become one picture of the background's own, which
+// shows the same: against the same scene never entered (pieces at rest, own colours), the screen
+// is the same to within rounding. Whatever a screen put among the layers keeps its place.
+TEST_F(NightHillsTest, RisenLayersBecomeOnePictureThatLooksTheSame)
+{
+    for (const auto& make : bothHills()) {
+        auto atRest = make();
+        SCOPED_TRACE(atRest->getId().toStdString());
+        stage().removeChildren();
+        stage().addChild(atRest);
+        const QImage expected = stage().renderToImage(AppContext::screenRect(), QSize(1024, 600));
+
+        auto bg = make();
+        stage().removeChildren();
+        stage().addChild(bg);
+        auto between = std::make_shared<runtime::Sprite>();
+        bg->spriteAssets->addChildAt(between, 1);
+        auto above = std::make_shared<runtime::Sprite>();
+        bg->spriteAssets->addChild(above);
+        bg->show();
+        double risen = 0;
+        for (const char* name : {"back", "mid", "front"})
+            risen = std::max(risen, Background::popupSeconds(*layerOf(*bg, name)));
+        advance(risen * 1000 - 100);
+        EXPECT_TRUE(layerOf(*bg, "front")) << "still apart while a piece moves";
+        advance(5000); // the colours are back too
+
+        ASSERT_EQ(bg->spriteAssets->numChildren(), 4);
+        EXPECT_EQ(bg->spriteAssets->getChildAt(0)->name(), HillsBackground::FLAT_NAME);
+        EXPECT_EQ(bg->spriteAssets->getChildAt(1).get(), between.get());
+        EXPECT_EQ(bg->spriteAssets->getChildAt(2)->name(), HillsBackground::FLAT_NAME);
+        EXPECT_EQ(bg->spriteAssets->getChildAt(3).get(), above.get());
+        const QImage merged = stage().renderToImage(AppContext::screenRect(), QSize(1024, 600));
+        int worst = 0;
+        for (int y = 0; y < merged.height(); ++y)
+            for (int x = 0; x < merged.width(); ++x) {
+                const QRgb a = merged.pixel(x, y), b = expected.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b))});
+            }
+        EXPECT_LE(worst, 1);
+
+        auto flat = std::dynamic_pointer_cast<runtime::Bitmap>(bg->spriteAssets->getChildAt(0));
+        ASSERT_TRUE(flat);
+        auto pixels = flat->bitmapData();
+        bg->shutdown();
+        EXPECT_TRUE(pixels->isDisposed());
+        atRest->shutdown();
+    }
 }
 
 // What the title screen puts among the hills takes their tint too.

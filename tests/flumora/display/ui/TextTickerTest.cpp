@@ -55,3 +55,19 @@ TEST_F(TextTickerTest, TextNoWiderThanItsWindowNeverMoves)
     }
     ticker->shutdown();
 }
+
+// A line baked ahead gives every later ticker of that text the same picture, each its own copy:
+// one ticker's shutdown leaves the next one whole.
+TEST_F(TextTickerTest, ALineBakedAheadIsTheSameLineInEachTicker)
+{
+    const QString text = QStringLiteral("   baked ahead for the title   ");
+    const QImage own = std::make_shared<TextTicker>(200, text)->bmpInfo()->bitmapData()->image();
+    TextTicker::bakeAhead(text);
+    auto first = std::make_shared<TextTicker>(200, text);
+    EXPECT_EQ(first->bmpInfo()->bitmapData()->image(), own);
+    first->shutdown();
+    auto second = std::make_shared<TextTicker>(200, text);
+    ASSERT_FALSE(second->bmpInfo()->bitmapData()->isDisposed());
+    EXPECT_EQ(second->bmpInfo()->bitmapData()->image(), own);
+    second->shutdown();
+}

@@ -2,6 +2,9 @@
 #include "AppContext.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 #include <QLoggingCategory>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 Q_LOGGING_CATEGORY(lcHills, "flumora.backgrounds")
 
@@ -17,6 +20,20 @@ constexpr double HIDE_TIME = 1;
 constexpr double DIM_WAIT = 1;
 constexpr double DIM_TIME = 1.6;
 const char* const LAYERS[] = {"back", "mid", "front"};
+
+bool isLayer(const runtime::DisplayObject& child)
+{
+    return std::any_of(std::begin(LAYERS), std::end(LAYERS),
+                       [&child](const char* name) { return child.name() == QLatin1String(name); });
+}
+
+// A picture the background drew itself: its pixels are nobody else's.
+void disposeIfFlat(const runtime::DisplayObject& child)
+{
+    auto* flat = dynamic_cast<const runtime::Bitmap*>(&child);
+    if (flat && flat->name() == HillsBackground::FLAT_NAME && flat->bitmapData())
+        flat->bitmapData()->dispose();
+}
 
 std::shared_ptr<runtime::Sprite> buildDrawing(const vozevozeruvu::Asset& asset)
 {
@@ -51,12 +68,20 @@ void HillsBackground::show()
     wash.delay = WASH_DELAY;
     runtime::Tween::to(bmpBlueWash, WASH_FADE, std::move(wash));
 
+    double risen = 0;
     for (const char* name : LAYERS) {
         auto layer = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(
             spriteAssets->getChildByName(QString::fromLatin1(name)));
-        if (layer)
+        if (layer) {
             popupLayer(*layer);
+            risen = std::max(risen, popupSeconds(*layer));
+        }
     }
+    std::weak_ptr<runtime::EventDispatcher> weakSelf = weak_from_this();
+    runtime::Tween::delayedCall(risen, [weakSelf] {
+        if (auto self = std::static_pointer_cast<HillsBackground>(weakSelf.lock()))
+            self->mergeLayers();
+    }, this);
 
     spriteAssets->setColorTransform(towardBlack(1));
     runtime::TweenVars colours;
@@ -104,8 +129,61 @@ void HillsBackground::lighten(double delay)
     runtime::Tween::to(spriteAssets, DIM_TIME, std::move(vars));
 }
 
+void HillsBackground::mergeLayers()
+{
+    if (!spriteAssets)
+        return;
+    for (const auto& child : spriteAssets->children())
+        if (auto layer = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(child); layer && isLayer(*layer))
+            for (const auto& piece : layer->children())
+                if (runtime::Tween::isTweening(piece.get()))
+                    return; // still moving: left as it is
+    for (int i = 0; i < spriteAssets->numChildren();) {
+        int run = 0;
+        while (i + run < spriteAssets->numChildren() && isLayer(*spriteAssets->getChildAt(i + run)))
+            ++run;
+        // What lies off the screen never shows: the drawing does not move again.
+        if (run > 0)
+            flatten(i, run, spriteAssets->concatenatedMatrix().inverted().mapRect(AppContext::screenRect()));
+        ++i;
+    }
+}
+
+void HillsBackground::flatten(int first, int count, const std::optional<runtime::Rect>& within)
+{
+    std::vector<runtime::DisplayObjectPtr> parts;
+    runtime::Rect bounds;
+    for (int i = first; i < first + count; ++i) {
+        const runtime::DisplayObjectPtr part = spriteAssets->getChildAt(i);
+        const runtime::Rect b = part->getBounds(spriteAssets.get());
+        if (b.width() > 0 && b.height() > 0)
+            bounds = bounds.width() > 0 && bounds.height() > 0 ? bounds.united(b) : b;
+        parts.push_back(part);
+    }
+    if (within)
+        bounds = bounds.intersected(*within);
+    // Whole pixels, so that nothing is resampled on the way.
+    const int left = static_cast<int>(std::floor(bounds.left()));
+    const int top = static_cast<int>(std::floor(bounds.top()));
+    const int width = std::max(1, static_cast<int>(std::ceil(bounds.right())) - left);
+    const int height = std::max(1, static_cast<int>(std::ceil(bounds.bottom())) - top);
+    auto picture = std::make_shared<runtime::BitmapData>(width, height, true, 0);
+    for (const runtime::DisplayObjectPtr& part : parts) {
+        if (part->visible())
+            picture->draw(*part, part->localMatrix() * runtime::Matrix::fromTranslate(-left, -top), nullptr, nullptr,
+                          true);
+        spriteAssets->removeChild(part.get());
+        disposeIfFlat(*part);
+    }
+    auto flat = std::make_shared<runtime::Bitmap>(picture, true, true);
+    flat->setName(FLAT_NAME);
+    flat->setPosition(left, top);
+    spriteAssets->addChildAt(flat, first);
+}
+
 void HillsBackground::shutdown()
 {
+    runtime::Tween::killDelayedCallsTo(this);
     if (darkenTween) {
         darkenTween->kill();
         darkenTween.reset();
@@ -118,12 +196,9 @@ void HillsBackground::shutdown()
                 for (const auto& piece : container->children())
                     runtime::Tween::killTweensOf(piece.get());
         }
-        if (spriteAssets->numChildren() > 0) {
-            auto first = std::dynamic_pointer_cast<runtime::Bitmap>(spriteAssets->getChildAt(0));
-            // Only the flattened copy is ours to dispose; the sky and the pieces are shared pictures.
-            if (first && first->name() == QLatin1String("cached") && first->bitmapData())
-                first->bitmapData()->dispose();
-        }
+        // Only the flattened copies are ours to dispose; the sky and the pieces are shared pictures.
+        for (const auto& child : spriteAssets->children())
+            disposeIfFlat(*child);
     }
     if (bmpBlueWash)
         runtime::Tween::killTweensOf(bmpBlueWash.get());

@@ -5,6 +5,7 @@
 #include "runtime/Tween.h"
 #include "vozevozeruvu/display/Asset.h"
 #include <memory>
+#include <optional>
 
 namespace flumora {
 
@@ -23,13 +24,27 @@ public:
     // drawing's tint too.
     std::shared_ptr<runtime::Sprite> spriteAssets;
 
+    // The name of a picture the background drew itself from children of the drawing.
+    static inline const QString FLAT_NAME = QStringLiteral("cached");
+
 protected:
     HillsBackground(const vozevozeruvu::Asset& sky, const vozevozeruvu::Asset& drawing, double drawingX,
                     double drawingY);
 
+    // Redraws `count` children of the drawing from index `first` into one picture named
+    // FLAT_NAME, which takes their place. What they show stays the same; it costs one picture a
+    // frame instead of theirs. With `within` (in the drawing's coordinates), only that part of
+    // them is kept.
+    void flatten(int first, int count, const std::optional<runtime::Rect>& within = std::nullopt);
+
     runtime::BitmapPtr bmpBlueWash;
     // The latest darken's tween, so shutdown can cancel it.
     runtime::TweenHandle darkenTween;
+
+private:
+    // Once every piece has risen, each run of neighbouring hill layers (whatever a screen put
+    // among them stays apart) becomes one picture: the pieces never move again.
+    void mergeLayers();
 };
 
 } // namespace flumora

@@ -1,0 +1,368 @@
+// Stalls between screens.
+//
+// BM_CampaignLoad reads the embedded campaign (parse and check) as a run's first start does.
+// BM_HillsFrame draws a frame over the night hills once their entrance is over.
+// BM_TitleToLevel plays a launch as a player would, frame by frame on the stage clock, each run
+// in a fresh process of this program (so that every picture is made as at a real first start)
+// and with a store of its own:
+//   "new game":  a first launch; the splash, the title, "start game", "new game",
+//                "casual (normal)", the first story page (skipped as soon as it can be), the
+//                level banner and the tiles popping in, up to the level's start;
+//   "continue":  a saved game at the fourth level; the title, "start game", "continue", the
+//                banner and the tiles, up to the level's start.
+// Both then win that level (reported as its controller reports a win), wait for the summary's
+// buttons, press "play next level" and go on until the next level has started. Every frame is
+// timed as the window runs it (the frame's update, then the whole screen drawn) and the longest
+// frame of each stretch is reported, in milliseconds:
+//   build_ms           the frame in which the preloader makes the game object
+//   splash_ms          the rest of the splash, the title's first frame at 3.9 s included
+//   title_ms           the title entering and the menu presses
+//   level_ms           from the last press to the running level (story page included)
+//   title_to_level_ms  the longer of those two: the longest frame from the title to a level
+//   summary_ms         the level won: the summary comes in, up to "play next level"
+//   next_ms            the next level's start
+//   longest_ms         the longest of them all
+// FLUMORA_BENCH_FRAMES=<ms> makes the runs print every frame longer than that, with its stretch
+// and clock time (or run one journey by hand: screen_change_bench --journey=newgame|continue).
+#include "flumora/AppContext.h"
+#include "flumora/Application.h"
+#include "flumora/Preloader.h"
+#include "flumora/GameStateModel.h"
+#include "flumora/Profiles.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/StoryScreen.h"
+#include "flumora/display/SummaryScreen.h"
+#include "flumora/display/TitleScreen.h"
+#include "flumora/display/backgrounds/assets/NightHills.h"
+#include "flumora/events/GameEvent.h"
+#include "flumora/level/LevelController.h"
+#include "flumora/events/UIEvent.h"
+#include "flumora/level/LevelModel.h"
+#include "flumora/level/xml/LevelValidator.h"
+#include "flumora/ui/UIManager.h"
+#include "runtime/Random.h"
+#include "runtime/Stage.h"
+#include "runtime/Tween.h"
+#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
+#include "vozevozeruvu/utils/SoundManager.h"
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QImage>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+using flumora::Application;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void BM_CampaignLoad(benchmark::State& state)
+{
+    QFile file(flumora::AssetLibrary::DefaultLevels.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the embedded campaign cannot be opened");
+        return;
+    }
+    const QByteArray text = file.readAll();
+    qsizetype levels = 0;
+    for (auto _ : state) {
+        auto collection = flumora::LevelValidator::loadCollection(text, QStringLiteral("DefaultLevels"));
+        levels = collection ? collection->size() : 0;
+        benchmark::DoNotOptimize(collection);
+    }
+    state.counters["levels"] = double(levels);
+}
+BENCHMARK(BM_CampaignLoad)->Unit(benchmark::kMillisecond);
+
+// One frame over the night hills once their entrance is over, drawn whole: the scene as it
+// stands (0), darkened as behind the summary or the pause menu (1: a steady tint, after its
+// fade), and while the tint fades in and out (2).
+void BM_HillsFrame(benchmark::State& state)
+{
+    runtime::Stage stage(800, 600);
+    stage.setVisibleRect(flumora::AppContext::screenRect());
+    auto hills = std::make_shared<flumora::NightHills>();
+    stage.addChild(hills);
+    hills->show();
+    stage.advance(6000);
+    if (state.range(0) == 1) {
+        hills->darken();
+        stage.advance(3000);
+    }
+    constexpr int FADE_FRAMES = 48;
+    int frame = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 2 && frame++ % FADE_FRAMES == 0) {
+            runtime::TweenVars fade;
+            fade.colorTransform = flumora::Background::towardBlack((frame / FADE_FRAMES) % 2 == 0 ? 1 : 0);
+            runtime::Tween::to(hills->spriteAssets, FADE_FRAMES / 30.0, std::move(fade));
+        }
+        stage.runFrame();
+        QImage screen = stage.renderToImage(flumora::AppContext::screenRect(), QSize(1024, 600));
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+    static const char* labels[] = {"as it stands", "darkened", "fading"};
+    state.SetLabel(labels[state.range(0)]);
+}
+BENCHMARK(BM_HillsFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// One run of the game on a stage of its own, with its store in a temporary folder.
+class Journey {
+public:
+    enum Stretch { BUILD, SPLASH, TITLE, LEVEL, SUMMARY, NEXT, STRETCHES };
+    static constexpr const char* NAMES[STRETCHES] = {"build_ms", "splash_ms", "title_ms",
+                                                     "level_ms", "summary_ms", "next_ms"};
+    double longest[STRETCHES] = {};
+    int frames = 0;
+
+    explicit Journey(bool savedGame) : m_savedGame(savedGame)
+    {
+        vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(m_dir.path());
+        if (savedGame)
+            storeGameAt(3);
+        const QByteArray verbose = qgetenv("FLUMORA_BENCH_FRAMES");
+        m_reportOver = verbose.isEmpty() ? -1 : verbose.toDouble();
+        Application::resetForTests();
+        runtime::Random::seed(12345);
+        m_stage = std::make_shared<runtime::Stage>(800, 600);
+        m_stage->setVisibleRect(flumora::AppContext::screenRect());
+        m_stage->setFrameRate(30);
+        m_stage->addChild(std::make_shared<flumora::Preloader>(
+            [] { return std::static_pointer_cast<runtime::DisplayObject>(std::make_shared<Application>()); }));
+    }
+
+    ~Journey()
+    {
+        m_stage.reset();
+        Application::resetForTests();
+        vozevozeruvu::SoundManager::getInstance().stopMusic();
+        vozevozeruvu::SoundManager::getInstance().stopAllSounds();
+        vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(QString());
+    }
+
+    bool run()
+    {
+        m_stretch = BUILD;
+        frame();
+        if (!Application::getInstance())
+            return false;
+        m_stretch = SPLASH;
+        if (!until([] { return Application::getInstance()->titleScreen() != nullptr; }))
+            return false;
+        m_stretch = TITLE;
+        if (!press(QStringLiteral("start game")))
+            return false;
+        if (m_savedGame) {
+            if (!press(QStringLiteral("continue")))
+                return false;
+        } else if (!press(QStringLiteral("new game")) || !press(QStringLiteral("casual (normal)"))) {
+            return false;
+        }
+        m_stretch = LEVEL;
+        if (!levelStarts())
+            return false;
+
+        // The level won, as its controller reports it; the summary; "play next level".
+        m_stretch = SUMMARY;
+        Application& app = *Application::getInstance();
+        const std::weak_ptr<flumora::LevelModel> won = app.levelModel();
+        flumora::GameEvent win(flumora::GameEvent::LEVEL_WIN,
+                               flumora::MetricCalculatorResult(QStringLiteral("GoldTrophy"), 900, 100, 500, 300),
+                               QStringLiteral("GoldTrophy"), 3, 4000, 5);
+        app.levelController()->dispatchEvent(win);
+        const auto& summary = *app.summaryScreen();
+        if (!until([&] { return summary.parent() && summary.acceptsPresses(); }))
+            return false;
+        click(*summary.btnContinue());
+        m_stretch = NEXT;
+        return levelStarts(won.lock());
+    }
+
+private:
+    // Until a level other than `before` has its tiles in and has started (a story page on the way
+    // is skipped as soon as it can be).
+    bool levelStarts(const std::shared_ptr<flumora::LevelModel>& before = nullptr)
+    {
+        return until([&] {
+            Application& app = *Application::getInstance();
+            if (const auto& story = app.storyScreen(); story && story->btnSkip() && story->btnSkip()->visible() &&
+                                                       story->btnSkip()->parent())
+                click(*story->btnSkip());
+            const auto& model = app.levelModel();
+            return model && model != before && model->isReady;
+        });
+    }
+
+    // "Player 1" with a silver result on each level before `level`, stored as the game stores it.
+    void storeGameAt(int level)
+    {
+        flumora::GameStateModel progress;
+        for (int i = 0; i < level; ++i) {
+            progress.setLevelIndex(unsigned(i));
+            progress.setLevelScore(500);
+            progress.setLevelTrophy(QStringLiteral("SilverTrophy"));
+        }
+        progress.savableLevelIndex = unsigned(level);
+        flumora::Profiles profiles;
+        profiles.setGameState(QStringLiteral("Player 1"), progress.toExternalForm());
+        profiles.setCurrentProfile(QStringLiteral("Player 1"));
+        vozevozeruvu::SOSaveStateManagerImpl::create(Application::APP_ID + Application::VERSION, m_dir.path())
+            ->saveState(profiles, QStringLiteral("profiles"));
+    }
+
+    // One frame as the window runs it: its update, then the whole screen drawn.
+    void frame(const std::function<void()>& input = {})
+    {
+        const Clock::time_point start = Clock::now();
+        if (input)
+            input();
+        m_stage->runFrame();
+        QImage screen = m_stage->renderToImage(flumora::AppContext::screenRect(), QSize(1024, 600));
+        benchmark::DoNotOptimize(screen.constBits());
+        const double ms = msSince(start);
+        longest[m_stretch] = std::max(longest[m_stretch], ms);
+        ++frames;
+        if (m_reportOver >= 0 && ms > m_reportOver)
+            std::fprintf(stderr, "frame %4d  %-9s  clock %7.0f ms  took %6.1f ms\n", frames, NAMES[m_stretch],
+                         m_stage->now(), ms);
+    }
+
+    bool until(const std::function<bool()>& condition, int maxFrames = 30 * 120)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (condition())
+                return true;
+            frame();
+        }
+        return condition();
+    }
+
+    // Presses an object in the next frame, as a click between two frames would.
+    void click(const runtime::DisplayObject& object)
+    {
+        const runtime::Rect bounds = object.getBounds(m_stage.get());
+        const runtime::Point centre(bounds.x() + bounds.width() / 2, bounds.y() + bounds.height() / 2);
+        frame([&] {
+            m_stage->pointerMove(centre);
+            m_stage->pointerDown(centre);
+            m_stage->pointerUp(centre);
+        });
+    }
+
+    // Clicks the title's button with this label as soon as it stands still, and again a frame
+    // later while the title has not taken the press (a button still in its slide ignores it).
+    bool press(const QString& label)
+    {
+        for (int i = 0; i < 30 * 60; ++i) {
+            const auto title = Application::getInstance()->titleScreen();
+            flumora::TextButton* button = nullptr;
+            if (title && !title->waitProfileLatched())
+                for (const auto& b : title->buttons())
+                    if (b && b->getLabel() == label && !runtime::Tween::isTweening(b.get()) && b->alpha() >= 1)
+                        button = b.get();
+            if (!button) {
+                frame();
+                continue;
+            }
+            int reports = 0;
+            const runtime::ListenerId heard =
+                title->addEventListener(flumora::UIEvent::BUTTON_SELECT, [&reports](runtime::Event&) { ++reports; });
+            const auto before = title->buttons();
+            click(*button);
+            title->removeEventListener(heard);
+            if (reports > 0 || title->buttons() != before)
+                return true;
+        }
+        std::fprintf(stderr, "the title's button \"%s\" took no press\n", qPrintable(label));
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    bool m_savedGame;
+    double m_reportOver = -1;
+    std::shared_ptr<runtime::Stage> m_stage;
+    Stretch m_stretch = BUILD;
+};
+
+const char* const JOURNEY_FLAG = "--journey=";
+
+// Runs one journey in this process and prints its figures on one line: the stretches' longest
+// frames and the frame count.
+int runJourney(const QString& which)
+{
+    Journey journey(which == QLatin1String("continue"));
+    if (!journey.run()) {
+        std::fprintf(stderr, "the journey did not reach a running level\n");
+        return 1;
+    }
+    for (double ms : journey.longest)
+        std::printf("%.3f ", ms);
+    std::printf("%d\n", journey.frames);
+    return 0;
+}
+
+// Each journey in a fresh process of this program, so that every picture is made as in a real
+// first start.
+void BM_TitleToLevel(benchmark::State& state)
+{
+    const QString which = state.range(0) == 0 ? QStringLiteral("newgame") : QStringLiteral("continue");
+    QList<double> figures;
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(JOURNEY_FLAG) + which});
+        if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+            state.SkipWithError("the journey did not reach a running level");
+            return;
+        }
+        figures.clear();
+        for (const QByteArray& field : child.readAllStandardOutput().simplified().split(' '))
+            figures.append(field.toDouble());
+    }
+    if (figures.size() != Journey::STRETCHES + 1) {
+        state.SkipWithError("the journey's figures could not be read");
+        return;
+    }
+    double longest = 0;
+    for (int i = 0; i < Journey::STRETCHES; ++i) {
+        state.counters[Journey::NAMES[i]] = figures[i];
+        longest = std::max(longest, figures[i]);
+    }
+    state.counters["title_to_level_ms"] = std::max(figures[Journey::TITLE], figures[Journey::LEVEL]);
+    state.counters["longest_ms"] = longest;
+    state.counters["frames"] = figures.back();
+    state.SetLabel(which == QLatin1String("newgame") ? "new game" : "continue");
+}
+BENCHMARK(BM_TitleToLevel)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    QApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (const QString arg = QString::fromLocal8Bit(argv[i]); arg.startsWith(QLatin1String(JOURNEY_FLAG)))
+            return runJourney(arg.mid(int(std::strlen(JOURNEY_FLAG))));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

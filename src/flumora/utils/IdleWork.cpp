@@ -1,0 +1,62 @@
+#include "utils/IdleWork.h"
+#include "runtime/Event.h"
+
+namespace flumora {
+
+IdleWork::IdleWork() : m_beat(std::make_shared<runtime::Sprite>())
+{
+}
+
+IdleWork::~IdleWork()
+{
+    listen(false);
+}
+
+void IdleWork::add(std::function<void()> job)
+{
+    addSteps([job = std::move(job)] {
+        job();
+        return true;
+    });
+}
+
+void IdleWork::addSteps(std::function<bool()> step)
+{
+    m_jobs.push_back(std::move(step));
+    listen(true);
+}
+
+void IdleWork::listen(bool on)
+{
+    if (on == (m_frameId != 0))
+        return;
+    if (on) {
+        m_frameId = m_beat->addEventListener(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onFrame(); });
+    } else {
+        m_beat->removeEventListener(m_frameId);
+        m_frameId = 0;
+        m_rest = false;
+    }
+}
+
+void IdleWork::onFrame()
+{
+    if (m_rest) {
+        m_rest = false;
+        return;
+    }
+    if (m_jobs.empty()) {
+        listen(false);
+        return;
+    }
+    m_rest = true;
+    // Taken off before it runs: a job may add jobs of its own.
+    std::function<bool()> job = std::move(m_jobs.front());
+    m_jobs.pop_front();
+    if (!job())
+        m_jobs.push_front(std::move(job));
+    if (m_jobs.empty())
+        listen(false);
+}
+
+} // namespace flumora

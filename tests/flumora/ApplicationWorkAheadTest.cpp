@@ -1,0 +1,93 @@
+// What the game makes ahead of its screens: the campaign read during the splash and kept for the
+// run, the summary's parts, and the next level's pictures while a level's banner shows.
+#include "ApplicationHarness.h"
+#include "flumora/display/AssetLibrary.h"
+#include "vozevozeruvu/display/BitmapLibraryManager.h"
+#include <QFile>
+
+using namespace apptest;
+using vozevozeruvu::BitmapLibraryManager;
+
+namespace {
+
+class ApplicationWorkAhead : public ApplicationHarness {};
+
+// The first frame makes the game without reading the campaign; the splash's frames read it, and
+// the title finds it read even when the frames come slowly (a window in the background).
+TEST_F(ApplicationWorkAhead, TheCampaignIsReadWhileTheSplashShows)
+{
+    for (const double framesPerSecond : {30.0, 1.0}) {
+        SCOPED_TRACE(framesPerSecond);
+        useLevels(turnOneLevels(6, 100));
+        launch(framesPerSecond);
+        EXPECT_TRUE(app().getLevelCollection().isEmpty()) << "not in the frame that makes the game";
+        ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() != nullptr; }));
+        EXPECT_EQ(app().getLevelCollection().size(), 6);
+        if (framesPerSecond == 30) {
+            EXPECT_TRUE(app().summaryScreen()->isPrepared()) << "the summary's parts are made by then";
+        }
+        shutdownRun();
+    }
+}
+
+// The level file is read once a run: a return to the title plays on with what was read (the
+// file is part of the program and cannot change); the next run reads it again.
+TEST_F(ApplicationWorkAhead, ReturningToTheTitleKeepsTheCampaignRead)
+{
+    useLevels(turnOneLevels(3, 100));
+    launch();
+    startNewGame();
+    ASSERT_TRUE(waitForLevelStart());
+    {
+        QFile file(m_levels->path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(turnOneLevels(5, 100).toUtf8());
+    }
+    ASSERT_TRUE(winAndChoose(QStringLiteral("GoldTrophy"), 900, QStringLiteral("main menu")));
+    confirmQuestion();
+    ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() != nullptr; }));
+    EXPECT_EQ(app().getLevelCollection().size(), 3);
+
+    restart();
+    ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() != nullptr; }));
+    EXPECT_EQ(app().getLevelCollection().size(), 5);
+}
+
+// While the first level's banner shows, the second level's pictures are made: its background's
+// sky and its portals.
+TEST_F(ApplicationWorkAhead, TheNextLevelsPicturesAreMadeWhileTheBannerShows)
+{
+    const QString portals = QStringLiteral(R"(
+    <level index="1">
+      <title>Level 2</title>
+      <levelData>
+        <backgroundId>OuterSpace</backgroundId>
+        <liquidColor>BLUE</liquidColor>
+        <tileGrid rows="1" cols="4">
+          <tile x="0" y="0"><shape>Spigot</shape><type>Source</type><direction>3</direction></tile>
+          <tile x="1" y="0"><shape>Spigot</shape><type>Portal</type><direction>1</direction><secondaryColor>YELLOW</secondaryColor></tile>
+          <tile x="2" y="0"><shape>Spigot</shape><type>Portal</type><direction>3</direction><secondaryColor>YELLOW</secondaryColor></tile>
+          <tile x="3" y="0"><shape>Spigot</shape><type>Drain</type><direction>1</direction></tile>
+        </tileGrid>
+      </levelData>
+    </level>)");
+    QString levels = turnOneLevels(1, 100);
+    levels.replace(QStringLiteral("\n</game>"), portals + QStringLiteral("\n</game>"));
+    useLevels(levels);
+    BitmapLibraryManager::clearCache();
+    const vozevozeruvu::Asset* secondOnly[] = {&flumora::AssetLibrary::SpaceSkyBitmap,
+                                               &flumora::AssetLibrary::YellowPortalBitmap,
+                                               &flumora::AssetLibrary::DrainingPortalSlimeSheet};
+
+    launch();
+    startNewGame();
+    ASSERT_EQ(app().getLevelCollection().size(), 2);
+    for (const vozevozeruvu::Asset* asset : secondOnly)
+        EXPECT_FALSE(BitmapLibraryManager::isCached(*asset)) << asset->name.toStdString() << " before the first level";
+    ASSERT_TRUE(waitForLevelStart());
+    ASSERT_EQ(app().levelModel()->title, "Level 1");
+    for (const vozevozeruvu::Asset* asset : secondOnly)
+        EXPECT_TRUE(BitmapLibraryManager::isCached(*asset)) << asset->name.toStdString() << " once its tiles are in";
+}
+
+} // namespace
