@@ -50,7 +50,7 @@ TutorialBubble::TutorialBubble(const QString& text, bool isTap, bool narrow) : m
     setMouseEnabled(false);
     setMouseChildren(false);
 
-    const QString safe = HtmlSanitizer::sanitize(text);
+    const QString safe = HtmlSanitizer::sanitize(text, TEXT_SIZE);
     m_narrow = narrow || mentionsWhirl(safe);
     m_text = rewriteClicks(safe);
 
