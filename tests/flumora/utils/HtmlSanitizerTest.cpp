@@ -3,13 +3,26 @@
 
 using flumora::HtmlSanitizer;
 
+namespace {
+
+struct Case {
+    const char* name;
+    QString in;
+    QString out;
+};
+
+// Each input sanitised for text shown at 18 pixels.
+template <std::size_t N>
+void expectSanitized(const Case (&cases)[N])
+{
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlSanitizer::sanitize(c.in, 18), c.out) << c.name;
+}
+
+} // namespace
+
 TEST(HtmlSanitizer, KeepsTheTextMarkupAndDropsEverythingElse)
 {
-    struct Case {
-        const char* name;
-        QString in;
-        QString out;
-    };
     const Case cases[] = {
         {"plain text with doubled blanks and breaks", "Done already?  \r FASTFORWARD\n!", "Done already?  \r FASTFORWARD\n!"},
         {"allowed tags, upper case and self-closed br", "<B>a</B><i>b</i><u>c</u><br/><BR><p>d</p><span>e</span>",
@@ -35,19 +48,13 @@ TEST(HtmlSanitizer, KeepsTheTextMarkupAndDropsEverythingElse)
         {"a quoted > inside a dropped tag does not end it", "<a title=\"x>y\">t</a>", "t"},
         {"empty", "", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(HtmlSanitizer::sanitize(c.in, 18), c.out) << c.name;
+    expectSanitized(cases);
 }
 
 // Every line of a bubble makes its baked picture taller, so no font may be larger than the bubble
 // can show, however the sizes are written or nested.
 TEST(HtmlSanitizer, FontSizesStayWithinWhatTheBubbleShows)
 {
-    struct Case {
-        const char* name;
-        QString in;
-        QString out;
-    };
     const Case cases[] = {
         {"sizes within the range stay", "<font size=\"24\">a</font><font size=\"+2\">b</font><font size=\"20.5\">c</font>",
          "<font size=\"24\">a</font><font size=\"+2\">b</font><font size=\"20.5\">c</font>"},
@@ -64,6 +71,5 @@ TEST(HtmlSanitizer, FontSizesStayWithinWhatTheBubbleShows)
         {"a closing tag without its opening one cannot close the text's own font",
          "a</font></font><font size=\"+30\">b</font>", "a<font size=\"+18\">b</font>"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(HtmlSanitizer::sanitize(c.in, 18), c.out) << c.name;
+    expectSanitized(cases);
 }
