@@ -5,7 +5,6 @@
 #include "flumora/display/entities/TutorialBubble.h"
 #include "flumora/display/ui/TutorialMessage.h"
 #include "flumora/level/xml/LevelValidator.h"
-#include "flumora/utils/HtmlSanitizer.h"
 #include "runtime/BitmapData.h"
 #include "runtime/PictureLimit.h"
 #include <QCoreApplication>
@@ -310,7 +309,7 @@ TEST_F(ApplicationLotd, HostileAnswersAreRefusedOrBoundedByTheirChecks)
          "Daily 1"},
         {"a title of 200 000 characters",
          dailyLevelsWith("<title>Daily 1</title>", "<title>" + QByteArray(200'000, 'W') + "</title>"),
-         "the title cut to 80 of its 200000 characters", QString(80, QLatin1Char('W'))},
+         "the title cut to 40 of its 200000 characters", QString(40, QLatin1Char('W'))},
         {"levels nested 80 000 deep", QByteArray("<levelData>").repeated(80'000) + QByteArray("</levelData>").repeated(80'000),
          "elements nested more than 32 deep", {}},
         {"entities that grow a thousandfold",
@@ -343,12 +342,12 @@ TEST_F(ApplicationLotd, HostileAnswersAreRefusedOrBoundedByTheirChecks)
             EXPECT_LE(banner->bmpTitle()->bitmapData()->width(), runtime::PictureLimit::MAX_SIDE / 2);
         }
         if (!app().levelModel()->tutorialMessages.isEmpty()) {
-            // 40 lines at the largest size the bubble allows, and no larger.
+            // The 40 lines in the largest size the bubble allows, in a bubble no taller than its text field.
             ASSERT_TRUE(advanceUntil([&] { return app().levelView()->tutorial() != nullptr; }));
             const auto& bubbles = app().levelView()->tutorial()->bubbles();
             ASSERT_EQ(bubbles.size(), 1u);
-            EXPECT_LT(bubbles[0]->bubbleHeight(), 40 * 1.5 * flumora::HtmlSanitizer::MAX_FONT_SIZE);
-            EXPECT_GT(bubbles[0]->bubbleHeight(), 40 * 1.0 * flumora::HtmlSanitizer::MAX_FONT_SIZE);
+            EXPECT_TRUE(bubbles[0]->text().startsWith("<font size=\"36\">Tap!<br>")) << bubbles[0]->text().toStdString();
+            EXPECT_EQ(bubbles[0]->bubbleHeight(), 500 + 25);
         }
         EXPECT_EQ(runtime::PictureLimit::refusals(), refusedBefore) << "no picture beyond the cap was asked for";
         shutdownRun();

@@ -36,11 +36,11 @@ public:
     static constexpr int MAX_PAR_TIME = 3'600'000; // an hour, in milliseconds
     static constexpr int MAX_PAR_PIPES = 2 * MAX_GRID_SIZE * MAX_GRID_SIZE;
 
-    // The banner shows a title on one 48-pixel line, the description at 24 pixels: about 30 and
-    // 60 letters fit the screen, and 80 and 160 of the widest letters still bake within the
-    // picture cap at the banner's double size.
-    static constexpr qsizetype MAX_TITLE_LENGTH = 80;
-    static constexpr qsizetype MAX_DESCRIPTION_LENGTH = 160;
+    // The banner shows the title on one 48-pixel line and the description at 24 pixels: some 30
+    // and 60 letters cross the screen, the rest flies in unseen, and baking the two costs about a
+    // millisecond for every letter of the title (the shipped titles have 16 at most).
+    static constexpr qsizetype MAX_TITLE_LENGTH = 40;
+    static constexpr qsizetype MAX_DESCRIPTION_LENGTH = 80;
     // A tutorial bubble shows some 23 lines of 25 letters; the shipped steps hold 88 at most.
     static constexpr qsizetype MAX_MESSAGE_LENGTH = 600;
     // A step names each cell once at the most: one bubble is baked per cell it lists.

@@ -160,11 +160,11 @@ TEST(LevelValidator, TextsAndCellListsAreCutToTheirLimits)
     level.tutorialmessages = {TutorialMsgDef("short", {QPointF(0, 0)}), TutorialMsgDef(message, many, {}, std::nullopt, many)};
 
     const QStringList cut = LevelValidator::trimToLimits(level);
-    EXPECT_EQ(cut, (QStringList{"the title cut to 80 of its 200000 characters",
+    EXPECT_EQ(cut, (QStringList{"the title cut to 40 of its 200000 characters",
                                 "tutorial step 2 cut to 600 of its 605 characters",
                                 "tutorial step 2's tile list cut to 144 of its 10000 cells",
                                 "tutorial step 2's drag list cut to 144 of its 10000 cells"}));
-    EXPECT_EQ(level.title, QString(80, QLatin1Char('T')));
+    EXPECT_EQ(level.title, QString(LevelValidator::MAX_TITLE_LENGTH, QLatin1Char('T')));
     EXPECT_EQ(level.description.size(), LevelValidator::MAX_DESCRIPTION_LENGTH) << "a text at its limit stays";
     EXPECT_EQ(level.tutorialmessages[0], TutorialMsgDef("short", {QPointF(0, 0)}));
     EXPECT_EQ(level.tutorialmessages[1].message, QString(LevelValidator::MAX_MESSAGE_LENGTH - 1, QLatin1Char('m')));
@@ -191,8 +191,8 @@ TEST(LevelValidator, ACollectionLogsTheFirstLevelsItDropsOrCutsOneByOne)
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0].title.size(), LevelValidator::MAX_TITLE_LENGTH) << "the cut level plays";
     ASSERT_EQ(lines.size(), LevelValidator::MAX_LOGGED_LEVELS + 1);
-    EXPECT_EQ(lines[0], "level collection \"daily\": level 1 (\"" + QString(80, QLatin1Char('x')) +
-                            "\", index 0): the title cut to 80 of its 100 characters");
+    EXPECT_EQ(lines[0], "level collection \"daily\": level 1 (\"" + QString(40, QLatin1Char('x')) +
+                            "\", index 0): the title cut to 40 of its 100 characters");
     EXPECT_EQ(lines[1], "level collection \"daily\": dropped level 2 (\"broken\", index 0): grid of 0 rows and 0 columns (1 to 12 each)");
     EXPECT_EQ(lines.last(), "level collection \"daily\": 11 more levels dropped or cut");
 }
