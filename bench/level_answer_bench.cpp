@@ -69,6 +69,10 @@ std::vector<Answer> answers()
         {"nested_80000_deep", QByteArray("<levelData>").repeated(80'000) + QByteArray("</levelData>").repeated(80'000)},
         {"entities_growing_a_thousandfold",
          "<!DOCTYPE r [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]><r>" + QByteArray("&a;").repeated(200'000) + "</r>"},
+        // The most one step may cost: bubbles over every cell of the grid, each of the tallest text.
+        {"tutorial_step_on_144_cells_of_tall_text",
+         dailyWith("<backgroundId>", "<tutorial><message tile=\"" + QByteArray("1,0|").repeated(143) + "1,0\"><![CDATA[" +
+                                         QByteArray("Tap!<br>").repeated(75) + "]]></message></tutorial><backgroundId>")},
         {"start_delay_minus_3", dailyWith("<startDelay>", "<startDelay>-3")},
         {"liquid_speed_negative", dailyWith("<liquidSpeed>", "<liquidSpeed>-")},
         // For comparison: the whole campaign (42 000 nodes) as one answer, and twice that in one

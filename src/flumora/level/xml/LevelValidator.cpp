@@ -108,11 +108,11 @@ QStringList LevelValidator::trimToLimits(LevelDef& level)
         cut << QStringLiteral("%1 cut to %2 of its %3 characters").arg(what).arg(max).arg(text.size());
         text = leftWhole(text, max);
     };
-    const auto trimCells = [&cut](QList<QPointF>& cells, const QString& what) {
-        if (cells.size() <= MAX_STEP_CELLS)
+    const auto trimCells = [&cut](QList<QPointF>& cells, qsizetype max, const QString& what) {
+        if (cells.size() <= max)
             return;
-        cut << QStringLiteral("%1 cut to %2 of its %3 cells").arg(what).arg(MAX_STEP_CELLS).arg(cells.size());
-        cells.resize(MAX_STEP_CELLS);
+        cut << QStringLiteral("%1 cut to %2 of its %3 cells").arg(what).arg(max).arg(cells.size());
+        cells.resize(max);
     };
     trimText(level.title, MAX_TITLE_LENGTH, QStringLiteral("the title"));
     trimText(level.description, MAX_DESCRIPTION_LENGTH, QStringLiteral("the description"));
@@ -120,9 +120,9 @@ QStringList LevelValidator::trimToLimits(LevelDef& level)
         TutorialMsgDef& step = level.tutorialmessages[i];
         const QString name = QStringLiteral("tutorial step %1").arg(i + 1);
         trimText(step.message, MAX_MESSAGE_LENGTH, name);
-        trimCells(step.tiles, name + QStringLiteral("'s tile list"));
-        trimCells(step.waitForSwapTiles, name + QStringLiteral("'s swap list"));
-        trimCells(step.waitForDragTiles, name + QStringLiteral("'s drag list"));
+        trimCells(step.tiles, MAX_STEP_BUBBLES, name + QStringLiteral("'s tile list"));
+        trimCells(step.waitForSwapTiles, MAX_STEP_CELLS, name + QStringLiteral("'s swap list"));
+        trimCells(step.waitForDragTiles, MAX_STEP_CELLS, name + QStringLiteral("'s drag list"));
     }
     return cut;
 }

@@ -43,8 +43,12 @@ public:
     static constexpr qsizetype MAX_DESCRIPTION_LENGTH = 80;
     // A tutorial bubble shows some 23 lines of 25 letters; the shipped steps hold 88 at most.
     static constexpr qsizetype MAX_MESSAGE_LENGTH = 600;
-    // A step names each cell once at the most: one bubble is baked per cell it lists.
+    // A step waits for each cell once at the most.
     static constexpr qsizetype MAX_STEP_CELLS = MAX_GRID_SIZE * MAX_GRID_SIZE;
+    // Every cell a step points at gets a bubble of its own, baked when the step shows (up to
+    // some 20 ms each). The shipped steps point at one cell; a pair to swap is the most a step
+    // has reason to show.
+    static constexpr qsizetype MAX_STEP_BUBBLES = 2;
 
     // A collection logs this many dropped or cut levels one by one, the rest in one line.
     static constexpr int MAX_LOGGED_LEVELS = 20;

@@ -162,13 +162,14 @@ TEST(LevelValidator, TextsAndCellListsAreCutToTheirLimits)
     const QStringList cut = LevelValidator::trimToLimits(level);
     EXPECT_EQ(cut, (QStringList{"the title cut to 40 of its 200000 characters",
                                 "tutorial step 2 cut to 600 of its 605 characters",
-                                "tutorial step 2's tile list cut to 144 of its 10000 cells",
+                                "tutorial step 2's tile list cut to 2 of its 10000 cells",
                                 "tutorial step 2's drag list cut to 144 of its 10000 cells"}));
     EXPECT_EQ(level.title, QString(LevelValidator::MAX_TITLE_LENGTH, QLatin1Char('T')));
     EXPECT_EQ(level.description.size(), LevelValidator::MAX_DESCRIPTION_LENGTH) << "a text at its limit stays";
     EXPECT_EQ(level.tutorialmessages[0], TutorialMsgDef("short", {QPointF(0, 0)}));
     EXPECT_EQ(level.tutorialmessages[1].message, QString(LevelValidator::MAX_MESSAGE_LENGTH - 1, QLatin1Char('m')));
-    EXPECT_EQ(level.tutorialmessages[1].tiles, many.first(LevelValidator::MAX_STEP_CELLS));
+    EXPECT_EQ(level.tutorialmessages[1].tiles, many.first(LevelValidator::MAX_STEP_BUBBLES));
+    EXPECT_EQ(level.tutorialmessages[1].waitForDragTiles, many.first(LevelValidator::MAX_STEP_CELLS));
     EXPECT_TRUE(LevelValidator::isPlayable(level));
 }
 
