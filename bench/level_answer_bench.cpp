@@ -75,10 +75,11 @@ std::vector<Answer> answers()
                                          QByteArray("Tap!<br>").repeated(75) + "]]></message></tutorial><backgroundId>")},
         {"start_delay_minus_3", dailyWith("<startDelay>", "<startDelay>-3")},
         {"liquid_speed_negative", dailyWith("<liquidSpeed>", "<liquidSpeed>-")},
-        // For comparison: the whole campaign (42 000 nodes) as one answer, and twice that in one
-        // document, near the most nodes the reader lets through.
+        // For comparison: the whole campaign (42 000 nodes) as one answer, and three times that in
+        // one document, near the most nodes the reader lets through.
         {"campaign_as_an_answer", campaign},
-        {"campaign_twice_84000_nodes", QByteArray(campaign).replace("</game>", "</game>" + gameOf(campaign))},
+        {"campaign_three_times_126000_nodes",
+         QByteArray(campaign).replace("</game>", "</game>" + gameOf(campaign) + gameOf(campaign))},
     };
 }
 

@@ -18,9 +18,9 @@ public:
     // What a level text may hold, checked by a streaming read of its markup before the document
     // is built. Level files nest 7 deep; the document's parse slows with the square of the depth.
     static constexpr int MAX_DEPTH = 32;
-    // Elements, attributes, texts, comments: twice the 42 000 of the campaign; the document keeps
-    // each in some hundred bytes.
-    static constexpr qint64 MAX_NODES = 100'000;
+    // Elements, attributes, texts, comments: the campaign has 42 000, the level tool's largest
+    // collections (360 boards) 122 000; the document keeps each in some hundred bytes.
+    static constexpr qint64 MAX_NODES = 150'000;
     // Three times the most an element of a level file has (5); the parser checks every attribute
     // of an element against every other.
     static constexpr int MAX_ATTRIBUTES = 16;
