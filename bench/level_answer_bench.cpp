@@ -1,7 +1,8 @@
 // The level server's worst answers, handled as the game handles a download: the answer is checked
 // and read (or refused, and the cached levels read instead), then the first level's banner and the
-// bubbles of its first tutorial step are baked. Each piece must be done within 50 ms, and the
-// program's memory must stay under 150 MB throughout (peak_MB; a run above it ends with an error).
+// bubbles of its first tutorial step are baked. Each piece of a hostile answer must be done within
+// 50 ms, and the program's memory must stay under 150 MB throughout (peak_MB; a run above it ends
+// with an error). Large honest answers are read for comparison.
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/FontLibrary.h"
 #include "flumora/display/LevelInfoScreen.h"
