@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench build configure bootstrap clean
+.PHONY: play test bench fuzz build configure bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -24,6 +24,14 @@ bench: bootstrap
 	@if [ ! -f build/release/build.ninja ]; then cmake --preset release; fi
 	cmake --build build/release -j $(JOBS)
 	@for b in build/release/bench/*_bench; do echo "== $$b"; QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy $$b; done
+
+# Each libFuzzer harness for FUZZ_SECONDS (not part of `make test`); findings end it with an error.
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/bootstrap fuzz
+	@if [ ! -f build/fuzz/build.ninja ]; then cmake --preset fuzz; fi
+	cmake --build build/fuzz -j $(JOBS)
+	@fuzz/run build/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -74,10 +74,12 @@ void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
     if (still && resampled && static_cast<qint64>(image.width()) * image.height() <= 4096 * 4096) {
         QPoint origin;
         const QImage& copy = m_data->transformedCopy(t, smooth, painter.testRenderHint(QPainter::Antialiasing), origin);
-        painter.setWorldTransform(QTransform());
-        painter.drawImage(origin, copy);
-        painter.setWorldTransform(original);
-        return;
+        if (!copy.isNull()) {
+            painter.setWorldTransform(QTransform());
+            painter.drawImage(origin, copy);
+            painter.setWorldTransform(original);
+            return;
+        }
     }
     if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
         painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);

@@ -1,5 +1,6 @@
 #include "runtime/BitmapData.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/PictureLimit.h"
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -28,9 +29,12 @@ std::uint32_t unpremultiply(QRgb p)
 
 } // namespace
 
-BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
-    : m_image(std::max(0, width), std::max(0, height), QImage::Format_ARGB32_Premultiplied), m_transparent(transparent)
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor) : m_transparent(transparent)
 {
+    // Beyond the cap the picture stays null: every operation on it does nothing.
+    if (!PictureLimit::allows(width, height, "bitmap"))
+        return;
+    m_image = QImage(std::max(0, width), std::max(0, height), QImage::Format_ARGB32_Premultiplied);
     if (!transparent)
         fillColor |= 0xFF000000u;
     m_image.fill(premultiply(fillColor));
@@ -173,7 +177,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
 void BitmapData::applyFilter(const BitmapData& source, const QRect& sourceRect, const QPoint& destPoint,
                              const BitmapFilter& filter)
 {
-    if (m_disposed)
+    if (m_disposed || m_image.isNull() || !PictureLimit::allows(filter.filterRect(sourceRect).size(), "filter"))
         return;
     if (&source == this) {
         const QImage copy = m_image.copy();
@@ -255,7 +259,9 @@ const QImage& BitmapData::transformedCopy(const QTransform& t, bool smooth, bool
     const QTransform local(t.m11(), t.m12(), t.m21(), t.m22(), fx, fy);
     const QRect area = local.mapRect(QRectF(m_image.rect())).toAlignedRect();
     c.offset = area.topLeft();
-    c.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    // Beyond the cap no copy is kept (a null one): the caller resamples the picture directly.
+    if (PictureLimit::fits(area.size()))
+        c.image = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     c.image.fill(Qt::transparent);
     if (!c.image.isNull()) { // a picture scaled to nothing (a bubble about to grow in) has no pixels to draw
         QPainter p(&c.image);

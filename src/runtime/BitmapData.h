@@ -11,7 +11,7 @@ namespace runtime {
 class DisplayObject;
 
 // A picture in memory (QImage, premultiplied ARGB32). Colours in the API are 0xAARRGGBB,
-// un-premultiplied.
+// un-premultiplied. A size beyond the picture cap (PictureLimit) gives a null picture.
 class BitmapData : public std::enable_shared_from_this<BitmapData> {
 public:
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
@@ -51,7 +51,8 @@ public:
     // For the renderer: the picture as an affine `transform` draws it, resampled once into a copy
     // on whole device pixels whose top left goes to `origin`. Kept (a few at a time) while the
     // picture, the transform's linear part and its sub-pixel offset stay the same, so pictures
-    // shown still at a scale or turn are blitted instead of resampled every frame.
+    // shown still at a scale or turn are blitted instead of resampled every frame. A copy that
+    // would be larger than the picture cap is not made: the result is then a null picture.
     const QImage& transformedCopy(const QTransform& transform, bool smooth, bool antialias, QPoint& origin) const;
 
 private:

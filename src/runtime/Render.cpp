@@ -4,6 +4,7 @@
 #include "runtime/Bitmap.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/DisplayObjectContainer.h"
+#include "runtime/PictureLimit.h"
 #include "runtime/Stage.h"
 #include <QPainter>
 #include <QPaintDevice>
@@ -308,7 +309,7 @@ void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const 
             content = content.intersected(contentM.mapRect(*clip));
     }
     const QRect src = content.toAlignedRect().intersected(wanted);
-    if (src.isEmpty())
+    if (src.isEmpty() || !PictureLimit::allows(src.size(), "offscreen layer"))
         return;
 
     QImage layer(src.size(), QImage::Format_ARGB32_Premultiplied);
@@ -328,6 +329,8 @@ void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const 
     QPoint origin = src.topLeft();
     for (const auto& f : filters) {
         const QRect fr = f->filterRect(layer.rect());
+        if (!PictureLimit::allows(fr.size(), "filter"))
+            return;
         QImage out(fr.size(), QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
         f->apply(layer, layer.rect(), out, -fr.topLeft());
@@ -397,6 +400,8 @@ QImage Stage::renderToImage() const
 
 QImage Stage::renderToImage(const Rect& area, QSize size) const
 {
+    if (!PictureLimit::allows(size, "stage picture"))
+        return {};
     QImage image(size, QImage::Format_ARGB32_Premultiplied); // render() fills it with the stage colour
     QPainter painter(&image);
     render(painter, area, QRectF(0, 0, size.width(), size.height()));

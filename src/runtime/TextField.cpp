@@ -1,6 +1,7 @@
 #include "runtime/TextField.h"
 #include "runtime/Event.h"
 #include "runtime/KeyboardEvent.h"
+#include "runtime/PictureLimit.h"
 #include "runtime/Stage.h"
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
@@ -572,6 +573,8 @@ void TextField::renderContent(QPainter& painter, const RenderState&) const
     // Unscaled, unturned: draw the laid-out text once and reuse the picture, on whole pixels.
     if (!m_textCacheValid) {
         const QSize size(std::max(1, static_cast<int>(std::ceil(m_width))), std::max(1, static_cast<int>(std::ceil(m_height))));
+        if (!PictureLimit::allows(size, "text"))
+            return;
         m_textCache = QImage(size, QImage::Format_ARGB32_Premultiplied);
         m_textCache.fill(Qt::transparent);
         QPainter p(&m_textCache);

@@ -1,6 +1,7 @@
 # Drawing half of the runtime: geometry helpers, pictures, filters, vector graphics, text, rendering.
 list(APPEND RUNTIME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Geometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PictureLimit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Filters.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BitmapData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Graphics.cpp

@@ -2,7 +2,11 @@
 // time-out and errors with the embedded fallback, and a run that stores nothing.
 #include "ApplicationHarness.h"
 #include "flumora/display/AssetLibrary.h"
+#include "flumora/display/entities/TutorialBubble.h"
+#include "flumora/display/ui/TutorialMessage.h"
 #include "flumora/level/xml/LevelValidator.h"
+#include "runtime/BitmapData.h"
+#include "runtime/PictureLimit.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTcpServer>
@@ -89,6 +93,35 @@ QList<flumora::LevelDef> fallbackLevels()
         return {};
     return flumora::LevelValidator::loadCollection(file.readAll(), "fallback").value_or(QList<flumora::LevelDef>());
 }
+
+// The daily levels with one thing of the first level's changed (its first occurrence).
+QByteArray dailyLevelsWith(const QByteArray& from, const QByteArray& to)
+{
+    QByteArray text = dailyLevels();
+    const qsizetype at = text.indexOf(from);
+    EXPECT_GE(at, 0) << from.constData();
+    return text.replace(at, from.size(), to);
+}
+
+// Everything the program logs while it lives, the lines of the level checks among it.
+class LogCapture {
+public:
+    LogCapture() : m_previous(qInstallMessageHandler(keep)) { lines().clear(); }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    static QStringList& lines()
+    {
+        static QStringList all;
+        return all;
+    }
+    bool has(const QString& part) const
+    {
+        return std::any_of(lines().cbegin(), lines().cend(), [&part](const QString& line) { return line.contains(part); });
+    }
+
+private:
+    static void keep(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
+    QtMessageHandler m_previous;
+};
 
 } // namespace
 
@@ -252,5 +285,71 @@ TEST_F(ApplicationLotd, ProgressIsShownAsAPercentage)
         app().onLevelsProgress(c.loaded, c.total);
         EXPECT_EQ(status(), c.expected) << c.loaded << " of " << c.total;
         EXPECT_EQ(app().txtStatus()->alpha(), 1);
+    }
+}
+
+// Answers made to freeze the game or exhaust its memory, each met by its own check on the way from
+// the answer to the screen: it logs why, and either the cut level or the cached levels play. None
+// of them makes the game ask for a picture beyond the cap.
+TEST_F(ApplicationLotd, HostileAnswersAreRefusedOrBoundedByTheirChecks)
+{
+    const QList<flumora::LevelDef> fallback = fallbackLevels();
+    ASSERT_FALSE(fallback.isEmpty());
+    // A 2 KB step of 40 lines in a 999-pixel font: its bubble once asked for an 8.8 GB picture.
+    const QByteArray bigFont = "<tutorial><message tile=\"1,0\"><![CDATA[<font size=\"999\">" +
+                               QByteArray("Tap!<br>").repeated(40) + "</font>]]></message></tutorial>";
+    struct Case {
+        const char* name;
+        QByteArray body;
+        QString logLine;   // part of the line that says why
+        QString firstTitle; // of the level that plays; empty: the cached levels' first
+    };
+    const Case cases[] = {
+        {"a tutorial step in a 999-pixel font", dailyLevelsWith("<backgroundId>", bigFont + "<backgroundId>"), {},
+         "Daily 1"},
+        {"a title of 200 000 characters",
+         dailyLevelsWith("<title>Daily 1</title>", "<title>" + QByteArray(200'000, 'W') + "</title>"),
+         "the title cut to 40 of its 200000 characters", QString(40, QLatin1Char('W'))},
+        {"levels nested 80 000 deep", QByteArray("<levelData>").repeated(80'000) + QByteArray("</levelData>").repeated(80'000),
+         "elements nested more than 32 deep", {}},
+        {"entities that grow a thousandfold",
+         "<!DOCTYPE r [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]><r>" + QByteArray("&a;").repeated(200'000) + "</r>",
+         "a document type declaration", {}},
+        {"a start delay of -3 s", dailyLevelsWith("<startDelay>100</startDelay>", "<startDelay>-3</startDelay>"),
+         "a start delay of 4294967293 s", "Daily 2"},
+        {"a negative liquid speed", dailyLevelsWith("<liquidSpeed>100</liquidSpeed>", "<liquidSpeed>-5</liquidSpeed>"),
+         "a liquid speed of -5", "Daily 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.body.size(), Application::MAX_REMOTE_LEVEL_BYTES);
+        server.body = c.body;
+        const std::int64_t refusedBefore = runtime::PictureLimit::refusals();
+        launch();
+        LogCapture log;
+        startRun();
+        ASSERT_TRUE(pumpNetwork([&] { return !app().isLoadingLevels(); }));
+        EXPECT_TRUE(c.logLine.isEmpty() || log.has(c.logLine)) << log.lines().join('\n').toStdString();
+        EXPECT_EQ(status(), c.firstTitle.isEmpty() ? "Connection error.  Check firewall.  Loading cached levels."
+                                                    : "...loaded!");
+        ASSERT_TRUE(waitForLevelStart());
+        EXPECT_EQ(app().levelModel()->title, c.firstTitle.isEmpty() ? fallback[0].title : c.firstTitle);
+
+        if (!c.firstTitle.isEmpty()) {
+            // The banner bakes the title at twice its size: the cut title fits the cap.
+            const auto& banner = app().levelInfo();
+            ASSERT_TRUE(banner && banner->bmpTitle());
+            EXPECT_LE(banner->bmpTitle()->bitmapData()->width(), runtime::PictureLimit::MAX_SIDE / 2);
+        }
+        if (!app().levelModel()->tutorialMessages.isEmpty()) {
+            // The 40 lines in the largest size the bubble allows, in a bubble no taller than its text field.
+            ASSERT_TRUE(advanceUntil([&] { return app().levelView()->tutorial() != nullptr; }));
+            const auto& bubbles = app().levelView()->tutorial()->bubbles();
+            ASSERT_EQ(bubbles.size(), 1u);
+            EXPECT_TRUE(bubbles[0]->text().startsWith("<font size=\"36\">Tap!<br>")) << bubbles[0]->text().toStdString();
+            EXPECT_EQ(bubbles[0]->bubbleHeight(), 500 + 25);
+        }
+        EXPECT_EQ(runtime::PictureLimit::refusals(), refusedBefore) << "no picture beyond the cap was asked for";
+        shutdownRun();
     }
 }

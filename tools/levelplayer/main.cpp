@@ -115,7 +115,7 @@ int main(int argc, char** argv)
     QDomDocument document;
     QString error;
     if (!flumora::XMLLevelProcessor::parseXML(file.readAll(), document, &error)) {
-        fail(QStringLiteral("%1 is not well-formed XML: %2").arg(args[0], error));
+        fail(QStringLiteral("%1 cannot be read: %2").arg(args[0], error));
         return 1;
     }
     const QList<flumora::LevelDef> levels = flumora::XMLLevelProcessor::XMLToLevelCollection(document);

@@ -1,6 +1,8 @@
 #include "flumora/utils/HtmlSanitizer.h"
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
+#include <vector>
 
 namespace flumora {
 
@@ -22,24 +24,25 @@ bool isSpace(QChar c)
            c == QLatin1Char('\f');
 }
 
-bool fullMatch(const QRegularExpression& re, const QString& value)
+// The whole value, first character to last: "^…$" would also let a value end in a line break.
+QRegularExpression wholeValue(const char* pattern)
 {
-    return re.match(value).hasMatch();
+    return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern)));
 }
 
 // The plain values a font attribute may have: nothing that could reach a resource or break out
 // of the attribute.
 bool validFontAttribute(const QString& name, const QString& value)
 {
-    static const QRegularExpression color(QStringLiteral("^(#[0-9A-Fa-f]{3}|#[0-9A-Fa-f]{6}|[A-Za-z]{1,20})$"));
-    static const QRegularExpression size(QStringLiteral("^[+-]?[0-9]{1,3}(\\.[0-9]{1,2})?$"));
-    static const QRegularExpression face(QStringLiteral("^[A-Za-z0-9 _,\\-]{1,64}$"));
+    static const QRegularExpression color = wholeValue("#[0-9A-Fa-f]{3}|#[0-9A-Fa-f]{6}|[A-Za-z]{1,20}");
+    static const QRegularExpression size = wholeValue("[+-]?[0-9]{1,3}(\\.[0-9]{1,2})?");
+    static const QRegularExpression face = wholeValue("[A-Za-z0-9 _,\\-]{1,64}");
     if (name == QLatin1String("color"))
-        return fullMatch(color, value);
+        return color.match(value).hasMatch();
     if (name == QLatin1String("size"))
-        return fullMatch(size, value);
+        return size.match(value).hasMatch();
     if (name == QLatin1String("face"))
-        return fullMatch(face, value);
+        return face.match(value).hasMatch();
     return false;
 }
 
@@ -113,27 +116,51 @@ Tag readTag(const QString& html, qsizetype at)
     return tag;
 }
 
-QString rebuild(const Tag& tag)
+// A font size as the text field reads it: "+n" and "-n" count from the size around the tag.
+QString sizeValue(double size, bool relative)
+{
+    const QString number = QString::number(size, 'g', 6);
+    return relative && size >= 0 ? QLatin1Char('+') + number : number;
+}
+
+// `fontSizes` holds the size in force at each open font tag, the text's own size at the bottom.
+QString rebuild(const Tag& tag, std::vector<double>& fontSizes)
 {
     static const QStringList plain{QStringLiteral("b"), QStringLiteral("i"), QStringLiteral("u"), QStringLiteral("p"),
                                    QStringLiteral("span")};
     if (tag.name == QLatin1String("br"))
         return tag.closing ? QString() : QStringLiteral("<br>");
+    if (tag.closing && tag.name == QLatin1String("font")) {
+        // One without its opening tag would close the font the text is set in.
+        if (fontSizes.size() < 2)
+            return {};
+        fontSizes.pop_back();
+        return QStringLiteral("</font>");
+    }
     if (tag.closing)
-        return plain.contains(tag.name) || tag.name == QLatin1String("font") ? QStringLiteral("</%1>").arg(tag.name)
-                                                                             : QString();
+        return plain.contains(tag.name) ? QStringLiteral("</%1>").arg(tag.name) : QString();
     if (plain.contains(tag.name))
         return QStringLiteral("<%1>").arg(tag.name);
     if (tag.name != QLatin1String("font"))
         return {};
     QString out = QStringLiteral("<font");
     QStringList seen;
+    const double around = fontSizes.back();
+    double size = around;
     for (const Attribute& a : tag.attributes) {
         if (seen.contains(a.name) || !validFontAttribute(a.name, a.value))
             continue;
         seen.append(a.name);
-        out += QStringLiteral(" %1=\"%2\"").arg(a.name, a.value);
+        QString value = a.value;
+        if (a.name == QLatin1String("size")) {
+            const bool relative = value.startsWith(QLatin1Char('+')) || value.startsWith(QLatin1Char('-'));
+            const double asked = relative ? around + value.toDouble() : value.toDouble();
+            size = std::clamp(asked, HtmlSanitizer::MIN_FONT_SIZE, HtmlSanitizer::MAX_FONT_SIZE);
+            value = sizeValue(relative ? size - around : size, relative);
+        }
+        out += QStringLiteral(" %1=\"%2\"").arg(a.name, value);
     }
+    fontSizes.push_back(size);
     return out + QLatin1Char('>');
 }
 
@@ -148,8 +175,9 @@ qsizetype entityLength(const QString& html, qsizetype at)
 
 } // namespace
 
-QString HtmlSanitizer::sanitize(const QString& html)
+QString HtmlSanitizer::sanitize(const QString& html, double fontSize)
 {
+    std::vector<double> fontSizes{fontSize};
     QString out;
     out.reserve(html.size());
     const qsizetype n = html.size();
@@ -199,7 +227,7 @@ QString HtmlSanitizer::sanitize(const QString& html)
         const Tag tag = readTag(html, i);
         if (tag.end < 0)
             break; // the text ends inside a tag: drop the unfinished tag
-        out += rebuild(tag);
+        out += rebuild(tag, fontSizes);
         i = tag.end;
 
         // What a script or style element holds is not text to show.

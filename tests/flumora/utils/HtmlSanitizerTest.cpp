@@ -3,13 +3,26 @@
 
 using flumora::HtmlSanitizer;
 
+namespace {
+
+struct Case {
+    const char* name;
+    QString in;
+    QString out;
+};
+
+// Each input sanitised for text shown at 18 pixels.
+template <std::size_t N>
+void expectSanitized(const Case (&cases)[N])
+{
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlSanitizer::sanitize(c.in, 18), c.out) << c.name;
+}
+
+} // namespace
+
 TEST(HtmlSanitizer, KeepsTheTextMarkupAndDropsEverythingElse)
 {
-    struct Case {
-        const char* name;
-        QString in;
-        QString out;
-    };
     const Case cases[] = {
         {"plain text with doubled blanks and breaks", "Done already?  \r FASTFORWARD\n!", "Done already?  \r FASTFORWARD\n!"},
         {"allowed tags, upper case and self-closed br", "<B>a</B><i>b</i><u>c</u><br/><BR><p>d</p><span>e</span>",
@@ -19,6 +32,9 @@ TEST(HtmlSanitizer, KeepsTheTextMarkupAndDropsEverythingElse)
         {"font loses other attributes and unsafe values",
          "<font style=\"x\" color=\"red;background:url(http://e)\" size=\"12\" onclick=\"go()\">x</font>",
          "<font size=\"12\">x</font>"},
+        {"a value must match whole: a line break after it is not plain",
+         "<font color=\"red\n\" size=\"18\n\" face=\"Sans\n\">x</font><font color=\"red\">y</font>",
+         "<font>x</font><font color=\"red\">y</font>"},
         {"a repeated attribute keeps the first", "<font color=red color=blue>x</font>", "<font color=\"red\">x</font>"},
         {"attributes of other kept tags go", "<p align=\"center\" style=\"x\"><span class=a>t</span></p>",
          "<p><span>t</span></p>"},
@@ -32,6 +48,28 @@ TEST(HtmlSanitizer, KeepsTheTextMarkupAndDropsEverythingElse)
         {"a quoted > inside a dropped tag does not end it", "<a title=\"x>y\">t</a>", "t"},
         {"empty", "", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(HtmlSanitizer::sanitize(c.in), c.out) << c.name;
+    expectSanitized(cases);
+}
+
+// Every line of a bubble makes its baked picture taller, so no font may be larger than the bubble
+// can show, however the sizes are written or nested.
+TEST(HtmlSanitizer, FontSizesStayWithinWhatTheBubbleShows)
+{
+    const Case cases[] = {
+        {"sizes within the range stay", "<font size=\"24\">a</font><font size=\"+2\">b</font><font size=\"20.5\">c</font>",
+         "<font size=\"24\">a</font><font size=\"+2\">b</font><font size=\"20.5\">c</font>"},
+        {"too large", "<font size=\"999\">big</font>", "<font size=\"36\">big</font>"},
+        {"too small", "<font size=\"0\">tiny</font>", "<font size=\"8\">tiny</font>"},
+        {"relative sizes count from the text's size", "<font size=\"+50\">a</font><font size=\"-30\">b</font>",
+         "<font size=\"+18\">a</font><font size=\"-10\">b</font>"},
+        {"nested relative sizes add up to the cap and no further",
+         "<font size=\"+10\"><font size=\"+10\"><font size=\"+10\">a</font>b</font></font><font size=\"+10\">c</font>",
+         "<font size=\"+10\"><font size=\"+8\"><font size=\"+0\">a</font>b</font></font><font size=\"+10\">c</font>"},
+        {"a font without a size keeps the size around it",
+         "<font size=\"30\"><font color=\"red\"><font size=\"+10\">a</font></font></font>",
+         "<font size=\"30\"><font color=\"red\"><font size=\"+6\">a</font></font></font>"},
+        {"a closing tag without its opening one cannot close the text's own font",
+         "a</font></font><font size=\"+30\">b</font>", "a<font size=\"+18\">b</font>"},
+    };
+    expectSanitized(cases);
 }

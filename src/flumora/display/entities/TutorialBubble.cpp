@@ -52,7 +52,7 @@ TutorialBubble::TutorialBubble(const QString& text, bool isTap, bool narrow) : m
     setMouseEnabled(false);
     setMouseChildren(false);
 
-    const QString safe = HtmlSanitizer::sanitize(text);
+    const QString safe = HtmlSanitizer::sanitize(text, TEXT_SIZE);
     m_narrow = narrow || mentionsWhirl(safe);
     m_text = rewriteClicks(safe);
 
@@ -73,7 +73,9 @@ TutorialBubble::TutorialBubble(const QString& text, bool isTap, bool narrow) : m
     m_field->setHtmlText(TextFactory::getHtmlText(whole, TEXT_SIZE, 0x000000, false, false, face, QStringLiteral("center")));
 
     const double textWidth = m_field->textWidth();
-    const double textHeight = m_field->textHeight();
+    // The field shows no more than its own height of text: a longer text must not make the baked
+    // bubble (whose pointer widens with its height) any larger.
+    const double textHeight = std::min(m_field->textHeight(), FIELD_HEIGHT);
     // The lines are centred in the whole field, which is wider than a short text: shift by the
     // spare width so every text sits where a text filling the field would.
     const double spare = m_field->fieldWidth() - 2 * GUTTER - textWidth;

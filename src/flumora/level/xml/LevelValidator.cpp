@@ -4,6 +4,7 @@
 #include "flumora/level/xml/XMLLevelProcessor.h"
 #include <QHash>
 #include <QLoggingCategory>
+#include <optional>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcLevelCheck, "flumora.level.check")
@@ -19,6 +20,36 @@ bool fail(QString* reason, const QString& text)
     return false;
 }
 
+// The numbers a level may hold; the first one out of its range, if any.
+std::optional<QString> numberOutOfRange(const LevelDef& level)
+{
+    if (level.startDelay > LevelValidator::MAX_START_DELAY)
+        return QStringLiteral("a start delay of %1 s (at most %2)").arg(level.startDelay).arg(LevelValidator::MAX_START_DELAY);
+    if (!(level.liquidSpeed >= 0 && level.liquidSpeed <= LevelValidator::MAX_LIQUID_SPEED))
+        return QStringLiteral("a liquid speed of %1 (0 to %2)").arg(level.liquidSpeed).arg(LevelValidator::MAX_LIQUID_SPEED);
+    const struct {
+        const char* name;
+        int value;
+        int max;
+    } pars[] = {{"moves", level.parMoves, LevelValidator::MAX_PAR_MOVES},
+                {"time", level.parTime, LevelValidator::MAX_PAR_TIME},
+                {"pipes", level.parPipes, LevelValidator::MAX_PAR_PIPES}};
+    for (const auto& par : pars) {
+        if (par.value < 0 || par.value > par.max)
+            return QStringLiteral("a par %1 of %2 (0 to %3)").arg(QLatin1String(par.name)).arg(par.value).arg(par.max);
+    }
+    return std::nullopt;
+}
+
+// The first `max` characters, less the first half of a character the cut would split.
+QString leftWhole(const QString& text, qsizetype max)
+{
+    qsizetype n = max;
+    if (n > 0 && text[n - 1].isHighSurrogate())
+        --n;
+    return text.left(n);
+}
+
 } // namespace
 
 bool LevelValidator::isPlayable(const LevelDef& level, QString* reason)
@@ -29,6 +60,10 @@ bool LevelValidator::isPlayable(const LevelDef& level, QString* reason)
                                 .arg(grid.rows)
                                 .arg(grid.cols)
                                 .arg(MAX_GRID_SIZE));
+    if (grid.tileDefs.size() > MAX_TILE_DEFS)
+        return fail(reason, QStringLiteral("%1 tiles listed (at most %2)").arg(grid.tileDefs.size()).arg(MAX_TILE_DEFS));
+    if (const std::optional<QString> number = numberOutOfRange(level))
+        return fail(reason, *number);
 
     // The cells as the board will hold them: the last definition of a cell wins.
     std::vector<const TileDef*> cells(std::size_t(grid.rows) * grid.cols, nullptr);
@@ -64,21 +99,64 @@ bool LevelValidator::isPlayable(const LevelDef& level, QString* reason)
     return true;
 }
 
+QStringList LevelValidator::trimToLimits(LevelDef& level)
+{
+    QStringList cut;
+    const auto trimText = [&cut](QString& text, qsizetype max, const QString& what) {
+        if (text.size() <= max)
+            return;
+        cut << QStringLiteral("%1 cut to %2 of its %3 characters").arg(what).arg(max).arg(text.size());
+        text = leftWhole(text, max);
+    };
+    const auto trimCells = [&cut](QList<QPointF>& cells, qsizetype max, const QString& what) {
+        if (cells.size() <= max)
+            return;
+        cut << QStringLiteral("%1 cut to %2 of its %3 cells").arg(what).arg(max).arg(cells.size());
+        cells.resize(max);
+    };
+    trimText(level.title, MAX_TITLE_LENGTH, QStringLiteral("the title"));
+    trimText(level.description, MAX_DESCRIPTION_LENGTH, QStringLiteral("the description"));
+    for (qsizetype i = 0; i < level.tutorialmessages.size(); ++i) {
+        TutorialMsgDef& step = level.tutorialmessages[i];
+        const QString name = QStringLiteral("tutorial step %1").arg(i + 1);
+        trimText(step.message, MAX_MESSAGE_LENGTH, name);
+        trimCells(step.tiles, MAX_STEP_BUBBLES, name + QStringLiteral("'s tile list"));
+        trimCells(step.waitForSwapTiles, MAX_STEP_CELLS, name + QStringLiteral("'s swap list"));
+        trimCells(step.waitForDragTiles, MAX_STEP_CELLS, name + QStringLiteral("'s drag list"));
+    }
+    return cut;
+}
+
 QList<LevelDef> LevelValidator::playableLevels(const QList<LevelDef>& levels, const QString& collectionName)
 {
+    // A hostile collection may drop thousands of levels: the log names the first few.
+    int logged = 0, unlogged = 0;
+    const auto note = [&](const QString& line) {
+        if (logged >= MAX_LOGGED_LEVELS) {
+            ++unlogged;
+            return;
+        }
+        ++logged;
+        qCWarning(lcLevelCheck).noquote() << QStringLiteral("level collection \"%1\": %2").arg(collectionName, line);
+    };
+
     QList<LevelDef> playable;
     for (qsizetype i = 0; i < levels.size(); ++i) {
+        LevelDef level = levels[i];
+        const QStringList cut = trimToLimits(level);
+        const QString which = QStringLiteral("level %1 (\"%2\", index %3)").arg(i + 1).arg(level.title).arg(level.index);
         QString reason;
-        if (isPlayable(levels[i], &reason))
-            playable.append(levels[i]);
-        else
-            qCWarning(lcLevelCheck).noquote() << QStringLiteral("level collection \"%1\": dropped level %2 (\"%3\", index %4): %5")
-                                                     .arg(collectionName)
-                                                     .arg(i + 1)
-                                                     .arg(levels[i].title)
-                                                     .arg(levels[i].index)
-                                                     .arg(reason);
+        if (!isPlayable(level, &reason)) {
+            note(QStringLiteral("dropped ") + which + QStringLiteral(": ") + reason);
+            continue;
+        }
+        if (!cut.isEmpty())
+            note(which + QStringLiteral(": ") + cut.join(QStringLiteral("; ")));
+        playable.append(std::move(level));
     }
+    if (unlogged > 0)
+        qCWarning(lcLevelCheck).noquote()
+            << QStringLiteral("level collection \"%1\": %2 more levels dropped or cut").arg(collectionName).arg(unlogged);
     return playable;
 }
 
@@ -96,7 +174,7 @@ bool LevelValidator::parseCollection(const QByteArray& text, const QString& coll
     if (XMLLevelProcessor::parseXML(text, document, &error))
         return true;
     qCWarning(lcLevelCheck).noquote()
-        << QStringLiteral("level collection \"%1\" is not well-formed XML: %2").arg(collectionName, error);
+        << QStringLiteral("level collection \"%1\" cannot be read: %2").arg(collectionName, error);
     return false;
 }
 

@@ -3,7 +3,11 @@
 #include "flumora/utils/Numbers.h"
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QStringConverter>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <optional>
 
 Q_LOGGING_CATEGORY(lcLevelXml, "flumora.level.xml")
@@ -89,14 +93,97 @@ void appendTextElement(QDomDocument& document, QDomElement& parent, const QStrin
 
 } // namespace
 
+std::optional<QString> XMLLevelProcessor::exceedsLimits(const QByteArray& text)
+{
+    // The markup is ASCII, which every encoding but UTF-16 and UTF-32 keeps in bytes of its own.
+    if (const auto encoding = QStringConverter::encodingForData(text, u'<');
+        encoding && *encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Latin1)
+        return QStringLiteral("text in UTF-16 or UTF-32, which no level file is");
+
+    const char* p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto at = [&](const QString& what) {
+        const qsizetype lineStart = text.lastIndexOf('\n', std::max<qsizetype>(0, std::min(i, n - 1))) + 1;
+        return QStringLiteral("%1 (line %2, column %3)").arg(what).arg(text.left(i).count('\n') + 1).arg(i - lineStart + 1);
+    };
+    const auto startsWith = [&](const char* what) { return std::string_view(p + i, std::size_t(n - i)).starts_with(what); };
+    // Just past the next `what` from `from`, or the end of the text.
+    const auto past = [&](const char* what, qsizetype from) {
+        const qsizetype found = text.indexOf(what, from);
+        return found < 0 ? n : found + qsizetype(std::strlen(what));
+    };
+
+    int depth = 0;
+    qint64 nodes = 0;
+    bool inText = false; // in text that is not blank, which the document keeps as a node
+    while (i < n) {
+        const char c = p[i];
+        if (c != '<') {
+            inText = inText || !(c == ' ' || c == '\t' || c == '\n' || c == '\r');
+            ++i;
+            continue;
+        }
+        nodes += inText ? 1 : 0;
+        inText = false;
+        if (startsWith("<!--")) {
+            ++nodes;
+            i = past("-->", i + 4);
+        } else if (startsWith("<![CDATA[")) {
+            ++nodes;
+            i = past("]]>", i + 9);
+        } else if (startsWith("<?")) {
+            nodes += startsWith("<?xml ") ? 0 : 1;
+            i = past("?>", i + 2);
+        } else if (startsWith("<!")) {
+            return at(QStringLiteral("a document type declaration, which no level file has"));
+        } else if (startsWith("</")) {
+            --depth;
+            i = past(">", i + 2);
+        } else {
+            // A start tag: its attributes (one "=" each; values are skipped whole), then whether it
+            // closes itself.
+            const qsizetype tagStart = i;
+            int attributes = 0;
+            for (++i; i < n && p[i] != '>';) {
+                if (p[i] == '"' || p[i] == '\'') {
+                    i = past(p[i] == '"' ? "\"" : "'", i + 1);
+                    continue;
+                }
+                if (p[i] == '=' && ++attributes > MAX_ATTRIBUTES) {
+                    i = tagStart;
+                    return at(QStringLiteral("an element with more than %1 attributes").arg(MAX_ATTRIBUTES));
+                }
+                ++i;
+            }
+            const bool closesItself = i < n && p[i - 1] == '/';
+            i = std::min(i + 1, n);
+            nodes += 1 + attributes;
+            if (!closesItself && ++depth > MAX_DEPTH) {
+                i = tagStart;
+                return at(QStringLiteral("elements nested more than %1 deep").arg(MAX_DEPTH));
+            }
+        }
+        if (nodes > MAX_NODES)
+            return at(QStringLiteral("more than %1 elements, attributes and texts").arg(MAX_NODES));
+    }
+    // A malformed text is within the limits up to its fault; the parse reports the fault itself.
+    return std::nullopt;
+}
+
 bool XMLLevelProcessor::parseXML(const QByteArray& text, QDomDocument& document, QString* error)
 {
     QString message;
-    int line = 0, column = 0;
-    if (document.setContent(text, false, &message, &line, &column))
-        return true;
+    if (const std::optional<QString> excess = exceedsLimits(text)) {
+        message = *excess;
+    } else {
+        int line = 0, column = 0;
+        if (document.setContent(text, false, &message, &line, &column))
+            return true;
+        message = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+    }
     if (error)
-        *error = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        *error = message;
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
+#include <optional>
 
 namespace flumora {
 
@@ -14,7 +15,19 @@ namespace flumora {
 // types and shapes, large directions, outside and duplicate cells as they stand (see LevelValidator).
 class XMLLevelProcessor {
 public:
-    // Parses level text. Returns false (and the parser's message in `error`) for malformed XML.
+    // What a level text may hold, checked by a streaming read of its markup before the document
+    // is built. Level files nest 7 deep; the document's parse slows with the square of the depth.
+    static constexpr int MAX_DEPTH = 32;
+    // Elements, attributes, texts, comments: the campaign has 42 000, the level tool's largest
+    // collections (360 boards) 122 000; the document keeps each in some hundred bytes.
+    static constexpr qint64 MAX_NODES = 150'000;
+    // Three times the most an element of a level file has (5); the parser checks every attribute
+    // of an element against every other.
+    static constexpr int MAX_ATTRIBUTES = 16;
+
+    // Parses level text. Returns false (and the parser's message in `error`) for malformed XML,
+    // and for text beyond the limits above, with a document type declaration (whose entities could
+    // make a small text expand a thousandfold) or in UTF-16 or UTF-32: such text is not parsed.
     static bool parseXML(const QByteArray& text, QDomDocument& document, QString* error = nullptr);
     static bool parseXML(const QString& text, QDomDocument& document, QString* error = nullptr);
 
@@ -33,6 +46,9 @@ public:
     static QDomElement levelDefToXML(QDomDocument& document, const LevelDef& level);
     static QDomElement tileGridDefToXML(QDomDocument& document, const TileGridDef& grid);
     static QDomElement tileDefToXML(QDomDocument& document, const TileDef& tile);
+
+    // Why a level text may not be parsed, if it may not (see parseXML).
+    static std::optional<QString> exceedsLimits(const QByteArray& text);
 
     // The `owner` attribute of written levels.
     static inline const QString OWNER = QStringLiteral("flumora");

@@ -65,7 +65,7 @@ TEST_F(TutorialBubbleTest, WidthAndPlaceFollowTheTextAndTheWhirl)
         EXPECT_TRUE(f->wordWrap());
         EXPECT_FALSE(f->selectable());
         EXPECT_EQ(b.bubbleWidth(), c.bubble) << c.text;
-        EXPECT_DOUBLE_EQ(b.bubbleHeight(), f->textHeight() + 25);
+        EXPECT_DOUBLE_EQ(b.bubbleHeight(), f->textHeight() + 25); // a text within the field's height
         // The text's middle stands 8 pixels left of the bubble's, however short the text.
         EXPECT_NEAR(f->x() + f->fieldWidth() / 2, -8, 1) << c.text;
         EXPECT_EQ(f->y(), std::floor(-f->textHeight() / 2));
@@ -81,6 +81,21 @@ TEST_F(TutorialBubbleTest, WidthAndPlaceFollowTheTextAndTheWhirl)
         EXPECT_NEAR(b.picture()->x(), -c.bubble / 2, 0.5) << c.text;
         EXPECT_FALSE(b.mouseEnabled());
         EXPECT_FALSE(b.mouseChildren());
+    }
+}
+
+TEST_F(TutorialBubbleTest, ATextTallerThanTheFieldGetsABubbleOfTheFieldsHeight)
+{
+    for (const QString& text : {QString("Tap!<br>").repeated(150), QString("\n").repeated(600),
+                                "<font size=\"36\">" + QString("Tap!<br>").repeated(40) + "</font>"}) {
+        TutorialBubble b(text, true);
+        const auto& f = b.textField();
+        ASSERT_GT(f->textHeight(), 500);
+        EXPECT_DOUBLE_EQ(b.bubbleHeight(), 500 + 25);
+        EXPECT_EQ(f->y(), -250) << "the field's 500 pixels of text stand in the middle of the box";
+        const auto& pic = b.picture()->bitmapData();
+        EXPECT_LE(pic->width(), 250 + 12);
+        EXPECT_LE(pic->height(), 525 + 250 / 4 + 12);
     }
 }
 

@@ -56,6 +56,60 @@ TEST(XMLLevelProcessor, MalformedTextIsAParseErrorForTheCaller)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// Checked by a streaming read before any document is built: a text beyond them is never parsed.
+TEST(XMLLevelProcessor, TextBeyondTheReadersLimitsIsRefusedBeforeItIsParsed)
+{
+    const auto nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth);
+    };
+    const auto flat = [](qint64 nodes) { // the root and its children
+        return "<r>" + QByteArray("<a/>").repeated(nodes - 1) + "</r>";
+    };
+    const auto withAttributes = [](qint64 count) {
+        QByteArray text = "<r";
+        for (qint64 i = 0; i < count; ++i)
+            text += " a" + QByteArray::number(i) + "=\"\"";
+        return text + "/>";
+    };
+    struct Case {
+        const char* name;
+        QByteArray text;
+        const char* refusal; // empty: parsed
+    };
+    const Case cases[] = {
+        {"nested to the limit", nested(XMLLevelProcessor::MAX_DEPTH), ""},
+        {"nested one deeper", nested(XMLLevelProcessor::MAX_DEPTH + 1), "elements nested more than 32 deep"},
+        {"an answer 80 000 deep", nested(80'000), "elements nested more than 32 deep"},
+        {"as many nodes as allowed", flat(XMLLevelProcessor::MAX_NODES), ""},
+        {"one node more", flat(XMLLevelProcessor::MAX_NODES + 1), "more than 150000 elements, attributes and texts"},
+        {"attributes count as nodes", "<r>" + withAttributes(10).repeated(XMLLevelProcessor::MAX_NODES / 11 + 1) + "</r>",
+         "more than 150000 elements, attributes and texts"},
+        {"as many attributes as allowed", withAttributes(XMLLevelProcessor::MAX_ATTRIBUTES), ""},
+        {"one attribute more", withAttributes(XMLLevelProcessor::MAX_ATTRIBUTES + 1),
+         "an element with more than 16 attributes"},
+        {"an element of a hundred thousand attributes", withAttributes(100'000), "an element with more than 16 attributes"},
+        {"quoted markup is no markup", "<r a=\"b> c=1 d=2 />\" e='=\"'>" + QByteArray("<![CDATA[<a><a>]]>").repeated(40) + "</r>",
+         ""},
+        {"text in UTF-16", QByteArray("\xFF\xFE<\0r\0/\0>\0", 10), "text in UTF-16 or UTF-32, which no level file is"},
+        {"comments count as nodes", "<r>" + QByteArray("<!---->").repeated(XMLLevelProcessor::MAX_NODES) + "</r>",
+         "more than 150000 elements, attributes and texts"},
+        {"entities declared in a document type",
+         "<!DOCTYPE r [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]><r>" + QByteArray("&a;").repeated(1000) + "</r>",
+         "a document type declaration, which no level file has"},
+        {"a name with an undeclared prefix reads as the document reads it", "<r><x:game/></r>", ""},
+    };
+    for (const Case& c : cases) {
+        QDomDocument document;
+        QString error;
+        const bool parsed = XMLLevelProcessor::parseXML(c.text, document, &error);
+        EXPECT_EQ(parsed, *c.refusal == 0) << c.name << ": " << error.toStdString();
+        EXPECT_TRUE(*c.refusal == 0 || error.startsWith(QLatin1String(c.refusal))) << c.name << ": " << error.toStdString();
+        if (!parsed) {
+            EXPECT_TRUE(document.documentElement().isNull()) << c.name << ": nothing of it was built";
+        }
+    }
+}
+
 TEST(XMLLevelProcessor, AcceptsAByteOrderMarkLeftInDecodedText)
 {
     QDomDocument document;

@@ -1,0 +1,44 @@
+// Tutorial text from a level file through the sanitiser into a baked tutorial bubble. The first
+// byte chooses a tap bubble (bit 0) and the narrow one (bit 1); the rest is the text, as UTF-8.
+// Whatever the text, the bubble is no taller than its field shows and asks for no picture beyond
+// the runtime's cap: either would end the run as a finding.
+#include "FuzzSetup.h"
+#include "flumora/display/entities/TutorialBubble.h"
+#include "runtime/PictureLimit.h"
+#include "runtime/Stage.h"
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The field's 500 pixels of text and the box's 25 around them.
+constexpr double MAX_BUBBLE_HEIGHT = 525;
+
+[[noreturn]] void finding(const char* what)
+{
+    std::fprintf(stderr, "tutorial bubble: %s\n", what);
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::setUpOnce();
+    if (size == 0)
+        return 0;
+    runtime::Stage& stage = fuzz::sharedStage(); // the bubble's tweens and sounds run on its clock
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+    const std::int64_t refusedBefore = runtime::PictureLimit::refusals();
+    auto bubble = std::make_shared<flumora::TutorialBubble>(text, (data[0] & 1) != 0, (data[0] & 2) != 0);
+    if (bubble->bubbleHeight() > MAX_BUBBLE_HEIGHT)
+        finding("taller than its text field");
+    if (runtime::PictureLimit::refusals() != refusedBefore)
+        finding("asked for a picture beyond the cap");
+    bubble->show();
+    stage.advance(100);
+    bubble->shutdown();
+    return 0;
+}
