@@ -3,6 +3,12 @@
 # The application controller and its two stored records.
 list(APPEND FLUMORA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationActions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationCampaign.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationLotd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationMatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationMilestones.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationRecords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Config.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Profiles.cpp
 )
