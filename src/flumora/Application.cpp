@@ -6,6 +6,7 @@
 #include "flumora/Config.h"
 #include "flumora/GameEnvironment.h"
 #include "flumora/GameStateModel.h"
+#include "flumora/LevelServerRequest.h"
 #include "flumora/Profiles.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/FontLibrary.h"
@@ -28,7 +29,6 @@
 #include "vozevozeruvu/utils/EventLatch.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QLoggingCategory>
 #include <stdexcept>
 
@@ -129,14 +129,6 @@ Application::Application()
 
 Application::~Application()
 {
-    if (m_levelsReply) {
-        QObject::disconnect(m_levelsReply, nullptr, m_levelsReply, nullptr);
-        m_levelsReply->abort();
-        delete m_levelsReply;
-        m_levelsReply = nullptr;
-    }
-    if (m_remoteLoadTimeout)
-        runtime::Timer::clearTimeout(m_remoteLoadTimeout);
     if (s_instance == this)
         s_instance = nullptr;
 }

@@ -15,9 +15,6 @@
 #include <memory>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace runtime {
 class KeyboardEvent;
 }
@@ -40,6 +37,7 @@ class GameUIOverlay;
 class LevelController;
 class LevelInfoScreen;
 class LevelModel;
+class LevelServerRequest;
 class LevelView;
 class MatchController;
 class MatchLevelView;
@@ -188,7 +186,7 @@ public:
     void onLevelsStreamError(const QString& reason);
     // A transport or security error, by the error's type name.
     void onLevelsError(const QString& typeName, const QString& reason);
-    bool isLoadingLevels() const { return m_levelsReply != nullptr; }
+    bool isLoadingLevels() const;
 
     // Match mode and mirror match mode: an endless series of generated levels, continued at the
     // stored index (the mirror series once mirror match is open).
@@ -285,7 +283,6 @@ private:
     // Takes the level in play off the display and stops everything of it that is still pending.
     void tearDownLevel();
     void tearDownMatch();
-    void onLevelsFinished(QNetworkReply* reply);
     void onLevelsLoaded(const QByteArray& text);
     // Cancels the time-out and stops listening to the request; a late answer is not heard.
     void endLevelsRequest();
@@ -374,9 +371,8 @@ private:
     };
     std::map<QString, MilestoneModal> m_milestoneModals;
 
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    QNetworkReply* m_levelsReply = nullptr;
-    std::uint64_t m_remoteLoadTimeout = 0;
+    // The level server's request with its time-out (the handle the Parts call remoteLoadTimeout).
+    std::unique_ptr<LevelServerRequest> m_levelRequest;
     std::function<void()> m_loadCompleteHandler;
     runtime::ListenerId m_summaryListener = 0;
     runtime::ListenerId m_pauseMenuListener = 0;

@@ -1,5 +1,6 @@
-// Levels of the day: the collection from the level server, with its time-out, and the embedded
-// fallback when the server cannot be reached or answers with no level file.
+// Levels of the day: the collection from the level server (the request itself is LevelServerRequest),
+// the status line while it loads, and the embedded fallback when the server cannot be reached or
+// answers with no level file.
 #include "flumora/Application.h"
 #include "flumora/ApplicationInternal.h"
 #include "flumora/Config.h"
@@ -24,11 +25,7 @@
 #include "vozevozeruvu/utils/EventLatch.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include "flumora/level/xml/LevelValidator.h"
-#include "runtime/Timer.h"
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <utility>
+#include "flumora/LevelServerRequest.h"
 
 namespace flumora {
 
@@ -54,73 +51,33 @@ void Application::loadLevels(const QString& address, std::function<void()> then)
 {
     showStatusMsg(QStringLiteral("Connecting to level server..."));
     endLevelsRequest();
-
-    const QUrl url(address, QUrl::StrictMode);
-    if (!isWebAddress(url)) {
-        onLevelsStreamError(QStringLiteral("the level server's address is not an http or https address"));
-        return;
+    if (!m_levelRequest) {
+        LevelServerRequest::Outcomes outcomes;
+        outcomes.progress = [this](qint64 loaded, qint64 total) { onLevelsProgress(loaded, total); };
+        outcomes.answered = [this](const QByteArray& text) { onLevelsLoaded(text); };
+        outcomes.timedOut = [this] { onLevelsTimeout(); };
+        outcomes.unreadable = [this](const QString& reason) { onLevelsStreamError(reason); };
+        outcomes.failed = [this](const QString& typeName, const QString& reason) { onLevelsError(typeName, reason); };
+        m_levelRequest = std::make_unique<LevelServerRequest>(std::move(outcomes), REMOTE_LEVEL_TIMEOUT,
+                                                              MAX_REMOTE_LEVEL_BYTES);
     }
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
-    QNetworkRequest request(url);
-    // The game's own time-out runs on its clock; the network keeps none of its own.
-    request.setTransferTimeout(0);
-    QNetworkReply* reply = m_network->get(request);
-    m_levelsReply = reply;
     m_loadCompleteHandler = [this, then = std::move(then)] {
         m_loadCompleteHandler = nullptr;
         if (then)
             then();
     };
-
-    std::weak_ptr<runtime::EventDispatcher> self = weak_from_this();
-    // Each listener has the reply as its context, so stopping to listen is one disconnect.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [self, this, reply](qint64 loaded, qint64 total) {
-        if (self.lock() && reply == m_levelsReply)
-            onLevelsProgress(loaded, total);
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [self, this, reply] {
-        if (self.lock() && reply == m_levelsReply)
-            onLevelsFinished(reply);
-    });
-    m_remoteLoadTimeout = runtime::Timer::setTimeout(REMOTE_LEVEL_TIMEOUT, whileAlive([this] {
-        m_remoteLoadTimeout = 0;
-        onLevelsTimeout();
-    }));
+    m_levelRequest->start(address);
 }
 
 void Application::endLevelsRequest()
 {
-    if (m_remoteLoadTimeout) {
-        runtime::Timer::clearTimeout(m_remoteLoadTimeout);
-        m_remoteLoadTimeout = 0;
-    }
-    if (QNetworkReply* reply = std::exchange(m_levelsReply, nullptr)) {
-        QObject::disconnect(reply, nullptr, reply, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    if (m_levelRequest)
+        m_levelRequest->cancel();
 }
 
-void Application::onLevelsFinished(QNetworkReply* reply)
+bool Application::isLoadingLevels() const
 {
-    // An answer with an HTTP error status is judged by its text like any other; only a request
-    // that got no answer at all is an error.
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
-    const QNetworkReply::NetworkError error = reply->error();
-    if (answered || error == QNetworkReply::NoError) {
-        const QByteArray text = reply->read(MAX_REMOTE_LEVEL_BYTES + 1);
-        endLevelsRequest();
-        if (text.size() > MAX_REMOTE_LEVEL_BYTES)
-            onLevelsStreamError(QStringLiteral("the answer is larger than a level file can be"));
-        else
-            onLevelsLoaded(text);
-        return;
-    }
-    const QString reason = reply->errorString();
-    const bool security = error == QNetworkReply::SslHandshakeFailedError;
-    endLevelsRequest();
-    onLevelsError(security ? QStringLiteral("securityError") : QStringLiteral("ioError"), reason);
+    return m_levelRequest && m_levelRequest->isPending();
 }
 
 void Application::onLevelsLoaded(const QByteArray& text)
@@ -146,11 +103,6 @@ void Application::onLevelsLoaded(const QByteArray& text)
 
 void Application::onLevelsProgress(qint64 loaded, qint64 total)
 {
-    if (loaded > MAX_REMOTE_LEVEL_BYTES) {
-        endLevelsRequest();
-        onLevelsStreamError(QStringLiteral("the answer is larger than a level file can be"));
-        return;
-    }
     const qint64 percent = total <= 0 ? std::min<qint64>(86, loaded / 20000) : 100 * loaded / total;
     updateStatusMsg(QStringLiteral("Loading levels...") + QString::number(percent) + QStringLiteral("%"));
 }

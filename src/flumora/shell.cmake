@@ -10,6 +10,7 @@ list(APPEND FLUMORA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationMilestones.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationRecords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Config.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelServerRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Profiles.cpp
 )
 
