@@ -8,6 +8,7 @@
 #include "flumora/GameStateModel.h"
 #include "flumora/LevelServerRequest.h"
 #include "flumora/Profiles.h"
+#include "flumora/ProgressKeeper.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/FontLibrary.h"
 #include "flumora/display/GameUIOverlay.h"
@@ -77,28 +78,6 @@ const vozevozeruvu::Asset& musicFor(const QString& backgroundId)
     if (backgroundId == Background::OUTER_SPACE)
         return AssetLibrary::DriftingMusic;
     return AssetLibrary::GlideMusic;
-}
-
-QVariantMap currentMetric(const GameStateModel& model)
-{
-    const QVariantList& metrics = model.getLevelMetrics();
-    const qsizetype index = qsizetype(model.levelIndex());
-    if (index < metrics.size() && metrics[index].typeId() == QMetaType::QVariantMap)
-        return metrics[index].toMap();
-    return MetricCalculator::getEmptyMetric();
-}
-
-std::optional<QVariantMap> storedMetric(const GameStateModel& model, unsigned index)
-{
-    const QVariantList& metrics = model.getLevelMetrics();
-    if (qsizetype(index) < metrics.size() && metrics[qsizetype(index)].typeId() == QMetaType::QVariantMap)
-        return metrics[qsizetype(index)].toMap();
-    return std::nullopt;
-}
-
-unsigned metricCount(const GameStateModel& model)
-{
-    return unsigned(model.getLevelMetrics().size());
 }
 
 } // namespace appshared
@@ -278,6 +257,27 @@ bool Application::isMirrorModeUnlocked() const
     return m_campaignStateModel && m_campaignStateModel->awards.value(1);
 }
 
+const QString& Application::levelState() const
+{
+    return m_progress && m_progress->isRetrying() ? LEVELSTATE_RETRYING : LEVELSTATE_CAMPAIGNING;
+}
+
+bool Application::isIndexSavable() const
+{
+    return m_progress && m_progress->isIndexSavable();
+}
+
+bool Application::hasRevertDifficulty() const
+{
+    return m_progress && m_progress->hasLevelOnlyDifficulty();
+}
+
+void Application::makeActive(const std::shared_ptr<GameStateModel>& model)
+{
+    m_gameStateModel = model;
+    m_progress->use(model);
+}
+
 bool Application::isPlayingLotd() const
 {
     return m_lotdStateModel && m_gameStateModel == m_lotdStateModel;
@@ -318,9 +318,9 @@ void Application::initApp()
     m_nw->setPlayState(kPlaying);
 
     s_profiles = std::make_shared<Profiles>();
-    m_levelState = LEVELSTATE_CAMPAIGNING;
     m_campaignStateModel = std::make_shared<GameStateModel>();
     m_gameStateModel = m_campaignStateModel;
+    m_progress = std::make_unique<ProgressKeeper>(m_campaignStateModel);
 
     m_saveStateManager = vozevozeruvu::SOSaveStateManagerImpl::create(APP_ID + VERSION);
     if (loadProfiles())
@@ -397,7 +397,7 @@ void Application::initGame()
 
 void Application::showTitleScreen()
 {
-    m_gameStateModel = m_campaignStateModel;
+    makeActive(m_campaignStateModel);
     m_backgroundLayer->load(Background::NIGHT_HILLS);
     m_titleScreen = std::make_shared<TitleScreen>(ENVIRONMENT, !m_campaignStateModel->getLevelMetrics().isEmpty(),
                                                   isMatchModeUnlocked(), isMirrorModeUnlocked(),

@@ -38,6 +38,7 @@ class LevelController;
 class LevelInfoScreen;
 class LevelModel;
 class LevelServerRequest;
+class ProgressKeeper;
 class LevelView;
 class MatchController;
 class MatchLevelView;
@@ -147,8 +148,8 @@ public:
 
     // --- records and the store ---------------------------------------------------------------
     // Writes the campaign progress into the current profile and stores the profiles; nothing
-    // without a current profile. While a level is replayed its earlier result is stored in place
-    // of an unfinished or worse one, so a crash cannot lose it.
+    // without a current profile. A level in play is stored with a finished result only: its
+    // earlier one while it is replayed (a crash cannot lose it), never its unfinished count.
     bool saveGame();
     bool loadProfiles();
     bool loadConfig();
@@ -248,10 +249,13 @@ public:
     const std::shared_ptr<MatchController>& matchController() const { return m_matchController; }
     const std::shared_ptr<MatchLevelView>& matchView() const { return m_matchView; }
     const runtime::TextFieldPtr& txtStatus() const { return m_txtStatus; }
-    const QString& levelState() const { return m_levelState; }
+    const QString& levelState() const;
     int failCount() const { return m_failCount; }
-    bool isIndexSavable() const { return m_isIndexSavable; }
-    bool hasRevertDifficulty() const { return static_cast<bool>(m_doRevertDifficulty); }
+    bool isIndexSavable() const;
+    bool hasRevertDifficulty() const;
+    // The bookkeeping of the levels played: the level in play, its held earlier result, the
+    // stored index and difficulty.
+    const ProgressKeeper& progress() const { return *m_progress; }
 
 private:
     void init();
@@ -295,11 +299,11 @@ private:
                             std::function<void(const QString& action)> then);
     void closeMilestoneModals();
     void closePauseMenu();
-    // The better of the result just played and the one held for the level, held for its replay.
-    void holdBetterRetryMetric();
     void applyVolumes();
     // A stored progress form becomes the campaign.
     void loadCampaignForm(const QVariantMap& form);
+    // The model the flow plays with from now on: the campaign's or a levels-of-the-day run's.
+    void makeActive(const std::shared_ptr<GameStateModel>& model);
 
     // Where the campaign's milestones (awards, story pages, the easier-difficulty offer, the end
     // of the campaign) come in. Each returns true when it has taken over the flow.
@@ -339,8 +343,9 @@ private:
     std::shared_ptr<vozevozeruvu::SaveStateManager> m_saveStateManager;
     std::shared_ptr<vozevozeruvu::NWBridge> m_nw;
     int m_failCount = 0;
-    std::function<void()> m_doRevertDifficulty;
-    QString m_levelState;
+    // What leaving a level means, the level state, the stored index and difficulty, and a
+    // this-level-only switch to easy (the Parts' levelState, isIndexSavable, doRevertDifficulty).
+    std::unique_ptr<ProgressKeeper> m_progress;
     std::shared_ptr<BackgroundLayer> m_backgroundLayer;
     std::shared_ptr<LevelView> m_levelView;
     std::shared_ptr<LevelInfoScreen> m_levelInfo;
@@ -356,7 +361,6 @@ private:
     runtime::SpritePtr m_staticUiLayer;
     runtime::SpritePtr m_interactiveUILayer;
     runtime::TextFieldPtr m_txtStatus;
-    bool m_isIndexSavable = false;
     bool m_isStoryShowing = false;
     bool m_seenFirstAd = false;
 

@@ -4,6 +4,7 @@
 #include "flumora/ApplicationInternal.h"
 #include "flumora/Config.h"
 #include "flumora/Profiles.h"
+#include "flumora/ProgressKeeper.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/AssetLibrary.h"
@@ -39,9 +40,8 @@ using namespace appshared;
 
 void Application::onTitleAction(UIEvent& event)
 {
-    m_levelState = LEVELSTATE_CAMPAIGNING;
-    m_gameStateModel->clearRetryMetric();
-
+    // Nothing is in play on the title: the last level was left on the way here, so the level state
+    // is "campaigning" and no earlier result is held.
     const QString& action = event.action;
     if (action == DifficultyLevel::EASY || action == DifficultyLevel::MEDIUM || action == DifficultyLevel::HARD) {
         startCampaign(action);
@@ -51,17 +51,18 @@ void Application::onTitleAction(UIEvent& event)
         saveGame();
         checkQuit();
     } else if (action == QLatin1String("playMatch")) {
-        m_isIndexSavable = true;
-        m_gameStateModel = m_campaignStateModel;
+        m_progress->setIndexSavable(true);
+        makeActive(m_campaignStateModel);
         bindOverlayTo(m_campaignStateModel, false);
         leaveTitle([this] { doMatch(); });
     } else if (action == QLatin1String("trophyRoom")) {
-        m_isIndexSavable = false;
+        m_progress->setIndexSavable(false);
         showTrophyRoom();
     } else if (action == QLatin1String("playLotd")) {
-        m_isIndexSavable = false;
+        m_progress->setIndexSavable(false);
         m_lotdStateModel = std::make_shared<GameStateModel>();
-        m_gameStateModel = m_lotdStateModel;
+        makeActive(m_lotdStateModel);
+        m_progress->startLevel(0);
         bindOverlayTo(m_lotdStateModel);
         leaveTitle([this] { doLotd(); });
     } else if (action == QLatin1String("changeProfile")) {
@@ -107,43 +108,28 @@ void Application::leaveTitle(std::function<void()> then)
 
 void Application::startCampaign(const QString& difficulty)
 {
-    m_isIndexSavable = true;
-    m_gameStateModel = m_campaignStateModel;
+    m_progress->setIndexSavable(true);
+    makeActive(m_campaignStateModel);
     clearGame();
     bindOverlayTo(m_campaignStateModel);
     m_gameUIOverlay->update();
-    m_campaignStateModel->difficultyLevel = difficulty;
-    m_campaignStateModel->savableDifficulty = difficulty;
+    m_progress->setDifficulty(difficulty);
+    m_progress->startLevel(0);
     saveGame();
     leaveTitle([this] { doCampaign(); });
 }
 
 void Application::continueCampaign()
 {
-    GameStateModel& campaign = *m_campaignStateModel;
-    m_isIndexSavable = true;
-    m_gameStateModel = m_campaignStateModel;
-
+    m_progress->setIndexSavable(true);
+    makeActive(m_campaignStateModel);
     const QVariant stored = s_profiles->getGameState(getProfileId()).value(QStringLiteral("difficultyLevel"));
-    if (stored.typeId() == QMetaType::QString && DifficultyLevel::isKnown(stored.toString()))
-        campaign.difficultyLevel = stored.toString();
     bindOverlayTo(m_campaignStateModel);
     m_gameUIOverlay->update();
-
-    const unsigned count = metricCount(campaign);
-    if (count < unsigned(m_levelCollection.size())) {
-        campaign.setLevelIndex(count);
-        campaign.savableLevelIndex = count;
-    } else {
-        // Every level has a result: the level the player stopped at is replayed, and its stored
-        // result is held so that a failure or a worse win cannot replace it.
-        if (campaign.levelIndex() >= unsigned(m_levelCollection.size()))
-            campaign.setLevelIndex(0);
-        campaign.savableLevelIndex = campaign.levelIndex();
-        if (auto earlier = storedMetric(campaign, campaign.levelIndex()))
-            campaign.setRetryMetric(*earlier);
-        m_levelState = LEVELSTATE_RETRYING;
-    }
+    // The first level without a result; when every level has one, the level the player stopped
+    // at, its stored result held so that a failure or a worse win cannot replace it.
+    m_progress->continueCampaign(stored.typeId() == QMetaType::QString ? stored.toString() : QString(),
+                                 unsigned(m_levelCollection.size()));
     leaveTitle([this] { doCampaign(); });
 }
 
@@ -224,14 +210,10 @@ void Application::onPauseMenuAction(UIEvent& event)
         unpause();
     } else if (event.action == QLatin1String("mainMenu")) {
         closePauseMenu();
-        // A match keeps the series index its last advance stored; a level keeps its better result.
+        // A match keeps the series index its last advance stored; an unfinished level is no
+        // result: the level keeps the finished one it had, if any.
+        m_progress->leaveLevel();
         if (!m_matchController) {
-            GameStateModel& model = *m_gameStateModel;
-            model.revertRetryMetricIfBetterThan(currentMetric(model));
-            // An unfinished level at the frontier counts as not played.
-            if (m_levelState == LEVELSTATE_CAMPAIGNING && metricCount(model) == model.levelIndex() + 1)
-                model.clearLevelMetrics();
-            model.pruneLastMetricIfEmpty();
             m_gameUIOverlay->hideSkipTutorial();
             m_gameUIOverlay->hideFastForwardHint();
         }
@@ -263,24 +245,11 @@ void Application::NWEscape()
 
 bool Application::NWRequestOSExit()
 {
-    if (!m_gameStateModel)
+    if (!m_progress)
         return true;
-    GameStateModel& model = *m_gameStateModel;
-    const bool won = m_summaryScreen && m_summaryScreen->parent();
-    const bool midLevel = m_levelController && !won;
-
-    model.revertRetryMetricIfBetterThan(currentMetric(model));
-    // As when leaving through the pause menu: an unfinished level at the frontier is not a
-    // played level, or the next "continue" would skip it.
-    if (midLevel && m_levelState == LEVELSTATE_CAMPAIGNING && metricCount(model) == model.levelIndex() + 1)
-        model.clearLevelMetrics();
-    m_levelState = LEVELSTATE_CAMPAIGNING;
-    model.clearRetryMetric();
-    if (won)
-        model.setLevelIndex(model.levelIndex() + 1);
-    if (m_isIndexSavable)
-        model.savableLevelIndex = model.levelIndex();
-    model.pruneLastMetricIfEmpty();
+    // A won level (its summary up) is stored with the index of the next one; an unfinished one
+    // is no result, and on the title nothing is in play.
+    m_progress->leaveLevel();
     saveGame();
 
     m_nw->setPlayState(kAfter);

@@ -4,6 +4,7 @@
 #include "flumora/ApplicationInternal.h"
 #include "flumora/Config.h"
 #include "flumora/Profiles.h"
+#include "flumora/ProgressKeeper.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/AssetLibrary.h"
@@ -81,12 +82,7 @@ void Application::loadLevelsInternal(const vozevozeruvu::Asset& levels, std::fun
         qCWarning(lcApplication) << "cannot open the level file" << levels.path;
     m_levelCollection = loaded ? *loaded : QList<LevelDef>();
 
-    GameStateModel& model = *m_gameStateModel;
-    if (model.levelIndex() >= unsigned(m_levelCollection.size())) {
-        model.setLevelIndex(0);
-        if (m_isIndexSavable)
-            model.savableLevelIndex = 0;
-    }
+    m_progress->fitToCollection(unsigned(m_levelCollection.size()));
     if (then)
         then();
 }
@@ -156,8 +152,8 @@ void Application::listenToController()
     }));
     ids.push_back(c.on<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent& e) { onLevelWin(e); }));
     ids.push_back(c.on<ScoreEvent>(ScoreEvent::GAIN_SCORE,
-                                   [this](ScoreEvent& e) { m_gameStateModel->incrementLevelScore(e.pointsGained); }));
-    ids.push_back(c.on<ScoreEvent>(ScoreEvent::MAKE_MOVE, [this](ScoreEvent&) { m_gameStateModel->incrementLevelMoves(1); }));
+                                   [this](ScoreEvent& e) { m_progress->countScore(e.pointsGained); }));
+    ids.push_back(c.on<ScoreEvent>(ScoreEvent::MAKE_MOVE, [this](ScoreEvent&) { m_progress->countMove(); }));
     ids.push_back(c.on<TutorialEvent>(TutorialEvent::TUTORIAL_START, [this](TutorialEvent&) {
         m_gameUIOverlay->showSkipTutorial();
         m_gameUIOverlay->hideActionButtons();
@@ -210,7 +206,7 @@ void Application::onLevelFail()
     m_nw->log(QStringLiteral("levelfail-stopping music"));
     SoundManager::getInstance().stopMusic();
     m_gameUIOverlay->hideActionButtons();
-    m_gameStateModel->clearLevelMetrics();
+    m_progress->recordFailure();
     m_gameUIOverlay->setTime(0);
     ++m_failCount;
 
@@ -231,21 +227,10 @@ void Application::repeatLevel()
     playLevel(m_levelCollection[qsizetype(m_gameStateModel->levelIndex())]);
 }
 
-void Application::holdBetterRetryMetric()
-{
-    GameStateModel& model = *m_gameStateModel;
-    const QVariantMap current = currentMetric(model);
-    if (const auto& held = model.retryMetric())
-        model.setRetryMetric(MetricCalculator::getBestMetric(current, *held));
-    else
-        model.setRetryMetric(current);
-}
-
 void Application::retryLevel()
 {
-    m_levelState = LEVELSTATE_RETRYING;
-    holdBetterRetryMetric();
-    m_gameStateModel->clearLevelMetrics();
+    // The best finished result of the level so far is held while it is played again.
+    m_progress->playAgain();
     playLevel(m_levelCollection[qsizetype(m_gameStateModel->levelIndex())]);
 }
 
@@ -258,11 +243,7 @@ void Application::onLevelWin(GameEvent& event)
     GameStateModel& model = *m_gameStateModel;
     const MetricCalculatorResult result = event.scoreResult.value_or(MetricCalculatorResult(event.trophyId));
     const int oldTotal = model.score();
-    model.setLevelScore(result.score);
-    model.setLevelTrophy(result.trophyId);
-    model.setLevelMoves(event.levelMoves);
-    model.setLevelTime(event.timeUsed);
-    model.setLevelPipesFilled(event.pipesFilled);
+    m_progress->recordWin(result, event.levelMoves, event.timeUsed, event.pipesFilled);
     const int newTotal = model.score();
 
     SoundManager& sound = SoundManager::getInstance();
@@ -304,17 +285,10 @@ void Application::onSummaryAction(UIEvent& event)
         }
         then = [this] { advanceLevel(); };
     } else if (action == QLatin1String("retry")) {
-        m_levelState = LEVELSTATE_RETRYING;
-        holdBetterRetryMetric();
         then = [this] { retryLevel(); };
     } else if (action == QLatin1String("mainMenu")) {
-        model.revertRetryMetricIfBetterThan(currentMetric(model));
-        m_levelState = LEVELSTATE_CAMPAIGNING;
-        model.clearRetryMetric();
-        model.setLevelIndex(model.levelIndex() + 1);
-        if (m_isIndexSavable)
-            model.savableLevelIndex = model.levelIndex();
-        model.pruneLastMetricIfEmpty();
+        // The better result stays and the index moves past the level won.
+        m_progress->leaveLevel();
         saveGame();
         then = [this] { returnMainMenu(); };
     } else {
@@ -333,31 +307,19 @@ void Application::advanceLevel()
 {
     GameStateModel& model = *m_gameStateModel;
     m_failCount = 0;
-    if (m_doRevertDifficulty) {
-        auto revert = std::move(m_doRevertDifficulty);
-        m_doRevertDifficulty = nullptr;
-        revert();
-    }
-    model.revertRetryMetricIfBetterThan(currentMetric(model));
+    // The better of this result and the held one stays, the index moves on, and a switch to easy
+    // for this level alone ends.
+    m_progress->leaveLevel();
     const bool allPlatinum = areAllTrophiesUnlockedPlatinum();
 
-    model.setLevelIndex(model.levelIndex() + 1);
-    if (m_isIndexSavable)
-        model.savableLevelIndex = model.levelIndex();
     const unsigned length = unsigned(m_levelCollection.size());
-    if (metricCount(model) == length)
-        m_levelState = LEVELSTATE_RETRYING;
-    if (m_levelState == LEVELSTATE_RETRYING && metricCount(model) == model.levelIndex())
-        m_levelState = LEVELSTATE_CAMPAIGNING;
-
-    if (auto earlier = storedMetric(model, model.levelIndex()))
-        model.setRetryMetric(*earlier);
-    else
-        model.clearRetryMetric();
-    model.clearLevelMetrics();
+    const bool finished = model.levelIndex() >= length;
+    // The next level starts: a replay, its earlier result held in memory only, when it has one.
+    if (!finished)
+        m_progress->startLevel(model.levelIndex());
     saveGame();
 
-    if (model.levelIndex() >= length)
+    if (finished)
         finishCollection(allPlatinum);
     else
         playLevel(m_levelCollection[qsizetype(model.levelIndex())]);
@@ -365,14 +327,12 @@ void Application::advanceLevel()
 
 void Application::returnMainMenu()
 {
-    m_gameStateModel->setLevelIndex(m_gameStateModel->savableLevelIndex);
+    m_progress->backToTitle();
     closePauseMenu();
     closeMilestoneModals();
     endLevelsRequest();
     tearDownLevel();
     tearDownMatch();
-    // A this-level-only switch to easy ends with the run; a new game must not inherit it.
-    m_doRevertDifficulty = nullptr;
     if (m_levelInfo) {
         m_levelInfo->shutdown();
         m_staticUiLayer->removeChild(m_levelInfo.get());
@@ -380,7 +340,7 @@ void Application::returnMainMenu()
     }
 
     loadLevelsInternal(campaignLevels());
-    m_gameStateModel = m_campaignStateModel;
+    makeActive(m_campaignStateModel);
 
     SoundManager& sound = SoundManager::getInstance();
     sound.stopMusic();

@@ -1,13 +1,10 @@
 #pragma once
 // What the files of Application share among themselves and nobody else needs: the logging
-// category, a few names and numbers, and small helpers over the progress model.
-#include "flumora/GameStateModel.h"
+// category, a few names and numbers, and small helpers.
 #include "vozevozeruvu/display/Asset.h"
 #include <QLoggingCategory>
 #include <QString>
 #include <QUrl>
-#include <QVariantMap>
-#include <optional>
 
 namespace flumora {
 
@@ -28,11 +25,6 @@ bool isWebAddress(const QUrl& url);
 const vozevozeruvu::Asset& campaignLevels();
 // The music of a level by its background id.
 const vozevozeruvu::Asset& musicFor(const QString& backgroundId);
-
-// The record of the level being played, or the empty metric when it has none.
-QVariantMap currentMetric(const GameStateModel& model);
-std::optional<QVariantMap> storedMetric(const GameStateModel& model, unsigned index);
-unsigned metricCount(const GameStateModel& model);
 
 } // namespace appshared
 } // namespace flumora

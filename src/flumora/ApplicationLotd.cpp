@@ -5,6 +5,7 @@
 #include "flumora/ApplicationInternal.h"
 #include "flumora/Config.h"
 #include "flumora/Profiles.h"
+#include "flumora/ProgressKeeper.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/AssetLibrary.h"
@@ -90,12 +91,7 @@ void Application::onLevelsLoaded(const QByteArray& text)
         return;
     }
     m_levelCollection = *levels;
-    GameStateModel& model = *m_gameStateModel;
-    if (model.levelIndex() >= unsigned(m_levelCollection.size())) {
-        model.setLevelIndex(0);
-        if (m_isIndexSavable)
-            model.savableLevelIndex = 0;
-    }
+    m_progress->fitToCollection(unsigned(m_levelCollection.size()));
     showStatusMsg(QStringLiteral("...loaded!"));
     if (handler)
         handler();

@@ -5,6 +5,7 @@
 #include "flumora/ApplicationInternal.h"
 #include "flumora/Config.h"
 #include "flumora/Profiles.h"
+#include "flumora/ProgressKeeper.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/AssetLibrary.h"
@@ -55,7 +56,7 @@ bool Application::milestoneBeforeLevel(const LevelDef& level, bool notifyAllowed
 {
     GameStateModel& model = *m_gameStateModel;
     if (notifyAllowed && m_gameStateModel == m_campaignStateModel && model.levelIndex() == kMatchAwardLevel &&
-        metricCount(model) == kMatchAwardLevel && !model.awards.value(kLightWater)) {
+        ProgressKeeper::resultCount(model) == kMatchAwardLevel && !model.awards.value(kLightWater)) {
         model.awards[kLightWater] = true;
         model.matchLevelIndex = 0;
         model.updateTotalScore();
@@ -92,28 +93,15 @@ void Application::checkDifficultyChange()
     std::weak_ptr<InGameDifficultyModal> weakDialog = dialog;
     showMilestoneModal(dialog, kDifficultyChange, [this, weakDialog](const QString& action) {
         auto answered = weakDialog.lock();
-        if (action == InGameDifficultyModal::YES) {
-            if (answered && answered->isLevelOnly()) {
-                useEasyForThisLevel();
-            } else {
-                m_gameStateModel->difficultyLevel = DifficultyLevel::EASY;
-                m_gameStateModel->savableDifficulty = DifficultyLevel::EASY;
-            }
-        }
+        if (action == InGameDifficultyModal::YES)
+            m_progress->useEasier(answered && answered->isLevelOnly());
         repeatLevel();
     });
 }
 
 void Application::useEasyForThisLevel()
 {
-    GameStateModel& model = *m_gameStateModel;
-    const QString earlier = model.difficultyLevel;
-    model.difficultyLevel = DifficultyLevel::EASY;
-    std::weak_ptr<GameStateModel> weakModel = m_gameStateModel;
-    m_doRevertDifficulty = [weakModel, earlier] {
-        if (auto m = weakModel.lock())
-            m->difficultyLevel = earlier;
-    };
+    m_progress->useEasier(true);
 }
 
 bool Application::milestoneBeforeSummary(const std::function<void()>& showSummary)
@@ -133,7 +121,7 @@ bool Application::areAllTrophiesUnlockedPlatinum() const
     if (m_levelCollection.isEmpty())
         return false;
     for (qsizetype i = 0; i < m_levelCollection.size(); ++i) {
-        const auto metric = storedMetric(*m_campaignStateModel, unsigned(i));
+        const auto metric = ProgressKeeper::resultAt(*m_campaignStateModel, unsigned(i));
         if (!metric || metric->value(QStringLiteral("trophy")).toString() != MetricCalculator::PLATINUM_TROPHY)
             return false;
     }
@@ -143,9 +131,7 @@ bool Application::areAllTrophiesUnlockedPlatinum() const
 void Application::finishCollection(bool allPlatinum)
 {
     GameStateModel& model = *m_gameStateModel;
-    model.setLevelIndex(0);
-    if (m_isIndexSavable)
-        model.savableLevelIndex = 0;
+    m_progress->endOfCollection();
     if (m_gameStateModel != m_campaignStateModel) {
         showStatusMsg(QStringLiteral("Check back soon for new levels of the day!"));
         returnMainMenu();
@@ -302,21 +288,15 @@ void Application::onTrophyRoomAction(UIEvent& event)
     const QString difficulty = params.value(QStringLiteral("difficulty")).toString();
     GameStateModel& campaign = *m_campaignStateModel;
     // Only a level the room shows open: one with a result, or the next one to play.
-    if (!indexRead || index >= unsigned(m_levelCollection.size()) || index > metricCount(campaign) ||
+    if (!indexRead || index >= unsigned(m_levelCollection.size()) || index > ProgressKeeper::resultCount(campaign) ||
         !DifficultyLevel::isKnown(difficulty)) {
         log(QStringLiteral("trophy room: no such level to replay"));
         return;
     }
-    m_gameStateModel = m_campaignStateModel;
+    makeActive(m_campaignStateModel);
     bindOverlayTo(m_campaignStateModel);
-    campaign.setLevelIndex(index);
-    if (auto earlier = storedMetric(campaign, index))
-        campaign.setRetryMetric(*earlier);
-    else
-        campaign.clearRetryMetric();
-    m_levelState = LEVELSTATE_RETRYING;
-    campaign.clearLevelMetrics();
-    campaign.difficultyLevel = difficulty;
+    // Played as a replay, its earlier result held, when it has one; the stored index stays.
+    m_progress->replay(index, difficulty);
     leaveTitle([this] { doCampaign(); });
 }
 

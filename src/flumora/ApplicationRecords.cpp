@@ -3,6 +3,7 @@
 #include "flumora/ApplicationInternal.h"
 #include "flumora/Config.h"
 #include "flumora/Profiles.h"
+#include "flumora/ProgressKeeper.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/AssetLibrary.h"
@@ -80,39 +81,20 @@ bool Application::saveGame()
         log(QStringLiteral("no current profile: progress not stored"));
         return false;
     }
-    QVariantMap form = m_campaignStateModel->toExternalForm();
-
-    // While a level is replayed its earlier result lives in memory as the retry metric; the store
-    // keeps it in the level's place until the replay has produced something better.
-    if (const auto& retry = m_campaignStateModel->retryMetric(); retry && !GameStateModel::isMetricEmpty(*retry)) {
-        QVariantList metrics = form.value(QStringLiteral("levelMetrics")).toList();
-        const qsizetype index = qsizetype(m_campaignStateModel->levelIndex());
-        if (index < metrics.size()) {
-            const QVariant current = metrics[index];
-            if (GameStateModel::isMetricEmpty(current) || MetricCalculator::isSecondBetter(current.toMap(), *retry)) {
-                metrics[index] = *retry;
-                form.insert(QStringLiteral("levelMetrics"), metrics);
-            }
-        }
-    }
-    s_profiles->setGameState(profile, form);
+    // A level in play shows only a finished result in the store: its held earlier one, or its
+    // win; a crash loses neither, and an unfinished play never counts as played.
+    s_profiles->setGameState(profile, m_progress->storedForm());
     return m_saveStateManager->saveState(*s_profiles, kProfilesKey);
 }
 
 void Application::loadCampaignForm(const QVariantMap& form)
 {
-    m_campaignStateModel->loadExternalForm(form);
-    // The index read is also the one to store: a save before the next advance (the title's quit,
-    // a replay from the trophy room) must not put the player back at the first level.
-    m_campaignStateModel->savableLevelIndex = m_campaignStateModel->levelIndex();
+    m_progress->loadStoredForm(form);
 }
 
 bool Application::clearGame()
 {
-    m_gameStateModel->reset();
-    // The new game starts at level 0, and so does what is stored of it.
-    if (m_isIndexSavable)
-        m_gameStateModel->savableLevelIndex = 0;
+    m_progress->resetProgress();
     return m_saveStateManager->clearState(kGameDataKey);
 }
 

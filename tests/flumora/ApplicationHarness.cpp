@@ -7,7 +7,11 @@
 #include "flumora/display/LevelView.h"
 #include "flumora/display/PauseMenu.h"
 #include "flumora/display/entities/Tile.h"
+#include "flumora/display/ui/CheckboxControl.h"
+#include "flumora/display/ui/InGameDifficultyModal.h"
+#include "flumora/display/ui/TrophyRoomModal.h"
 #include "flumora/events/GameEvent.h"
+#include "flumora/events/ScoreEvent.h"
 #include "flumora/events/UIEvent.h"
 #include "flumora/display/ui/MouseCursor.h"
 #include "flumora/display/ui/QuestionModal.h"
@@ -357,6 +361,45 @@ void ApplicationHarness::continueGame()
 void ApplicationHarness::removeStore()
 {
     QFile::remove(vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, m_dir.path())->filePath());
+}
+
+void ApplicationHarness::chooseInTrophyRoom(unsigned index, const QString& difficulty)
+{
+    titleAction("trophyRoom");
+    ASSERT_TRUE(app().trophyRoom());
+    flumora::UIEvent chosen(flumora::UIEvent::BUTTON_SELECT, false, false, "levelSelect");
+    chosen.params = QVariantMap{{"index", index}, {"difficulty", difficulty}};
+    app().trophyRoom()->dispatchEvent(chosen);
+}
+
+bool ApplicationHarness::leaveThroughPauseMenu()
+{
+    if (!pressPause())
+        return false;
+    clickOn(*app().pauseMenu()->btnMenu());
+    confirmQuestion();
+    return advanceUntil([&] { return app().titleScreen() && !app().pauseMenu(); });
+}
+
+bool ApplicationHarness::answerDifficultyOffer(bool yes, bool levelOnly)
+{
+    std::shared_ptr<flumora::InGameDifficultyModal> offer;
+    if (!advanceUntil([&] {
+            offer = std::dynamic_pointer_cast<flumora::InGameDifficultyModal>(
+                flumora::UIManager::getInstance().getModal("difficultyChange"));
+            return offer && offer->parent();
+        }))
+        return false;
+    if (levelOnly)
+        clickOn(*offer->levelOnlyCheckbox());
+    clickOn(*offer->getButtonList().at(yes ? 0 : 1));
+    return !offer->parent();
+}
+
+void ApplicationHarness::scorePoints(int points)
+{
+    flumora::ScoreEvent gain(flumora::ScoreEvent::GAIN_SCORE, points);
+    app().levelController()->dispatchEvent(gain);
 }
 
 QString turnOneLevels(int count, unsigned startDelay)

@@ -13,6 +13,7 @@
 #include "flumora/level/LevelModel.h"
 #include "flumora/ui/UIManager.h"
 #include "runtime/Stage.h"
+#include "support/QtPrinters.h"
 #include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/display/Asset.h"
 #include <QStringList>
@@ -128,6 +129,14 @@ protected:
     void continueGame();
     // Deletes the store file, so that a test sees exactly what the next save writes.
     void removeStore();
+    // From the title: the trophy room, and in it the level with that index on that difficulty.
+    void chooseInTrophyRoom(unsigned index, const QString& difficulty);
+    // Pause, the pause menu's "main menu" and its "yes"; true once the title is back.
+    bool leaveThroughPauseMenu();
+    // Waits for the easier-difficulty offer and answers it; false when it does not come.
+    bool answerDifficultyOffer(bool yes, bool levelOnly);
+    // The level controller reports points gained, as the liquid's filling would.
+    void scorePoints(int points);
 
     std::unique_ptr<vozevozeruvu::Asset> m_levels;
 
