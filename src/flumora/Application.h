@@ -319,6 +319,8 @@ private:
     void onStoryClose();
     void closeStory();
     void onChampionAction(UIEvent& event);
+    // Fades the champion screen out and removes it; the flow goes on without waiting.
+    void closeChampionScreen();
     void onTrophyRoomAction(UIEvent& event);
     void closeTrophyRoom();
 

@@ -269,9 +269,10 @@ void Application::NWSetActivated(bool active)
         sound.setSoundVolume(0);
         if (stage)
             stage->setFrameRate(1);
-        // A story page or a notice between levels stands over a level that is over: nothing is
-        // in play to hold, and a pause menu there would leave the player between two flows.
-        const bool betweenLevels = m_isStoryShowing || !m_milestoneModals.empty();
+        // A story page or a notice between levels, or the champion screen after the last one,
+        // stands over a level that is over: nothing is in play to hold, and a pause menu there
+        // would leave the player between two flows.
+        const bool betweenLevels = m_isStoryShowing || !m_milestoneModals.empty() || m_championScreen;
         if (m_levelController && m_levelModel && !m_levelModel->isPaused && !m_pauseMenu && !summaryShown &&
             !betweenLevels)
             pause(true);

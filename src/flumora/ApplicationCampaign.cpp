@@ -330,6 +330,7 @@ void Application::returnMainMenu()
     m_progress->backToTitle();
     closePauseMenu();
     closeMilestoneModals();
+    closeChampionScreen();
     endLevelsRequest();
     tearDownLevel();
     tearDownMatch();

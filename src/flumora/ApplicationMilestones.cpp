@@ -225,7 +225,7 @@ void Application::showWinScreen()
         m_championScreen->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onChampionAction(e); });
 }
 
-void Application::onChampionAction(UIEvent& event)
+void Application::closeChampionScreen()
 {
     auto champion = std::move(m_championScreen);
     m_championScreen.reset();
@@ -242,6 +242,13 @@ void Application::onChampionAction(UIEvent& event)
         }
     });
     champion->hide();
+}
+
+void Application::onChampionAction(UIEvent& event)
+{
+    if (!m_championScreen)
+        return;
+    closeChampionScreen();
     if (event.action == ChampionScreen::QUIT) {
         SoundManager::getInstance().stopMusic();
         saveGame();

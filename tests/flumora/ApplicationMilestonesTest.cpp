@@ -260,6 +260,36 @@ TEST_F(ApplicationMilestones, ALaterCompletionGoesStraightToTheFinalStory)
     EXPECT_EQ(campaign().mirrorLevelIndex, 4) << "the mirror series keeps its place";
 }
 
+TEST_F(ApplicationMilestones, TheChampionScreenHasNothingToPauseAndGoesWithTheWayBackToTheTitle)
+{
+    useLevels(turnOneLevels(2, 100));
+    storeProgressAt(1, "SilverTrophy", {{"awards", QVariantList{true, true, false, false}}, {"mirrorLevelIndex", 4}});
+    launch();
+    auto reachChampion = [&] {
+        ASSERT_TRUE(winAndChoose("SilverTrophy", 900, "play next level"));
+        ASSERT_TRUE(advanceUntil([&] {
+            skipStoryIfShown();
+            return app().championScreen() != nullptr;
+        }));
+    };
+    continueGame();
+    reachChampion();
+    app().NWSetActivated(false);
+    EXPECT_FALSE(app().pauseMenu()) << "the campaign is over: no level to pause";
+    app().NWSetActivated(true);
+
+    // Every way back to the title takes the champion screen with it.
+    const auto champion = app().championScreen();
+    app().returnMainMenu();
+    advance(1500);
+    EXPECT_FALSE(app().championScreen());
+    EXPECT_FALSE(champion->parent());
+
+    chooseInTrophyRoom(1, DifficultyLevel::MEDIUM);
+    reachChampion(); // the next end of the campaign has a champion screen of its own
+    EXPECT_NE(app().championScreen(), champion);
+}
+
 TEST_F(ApplicationMilestones, TheTrophyRoomReplaysAnOpenLevelOnTheChosenDifficulty)
 {
     useLevels(turnOneLevels(27, 100));
