@@ -131,36 +131,39 @@ bool Application::areAllTrophiesUnlockedPlatinum() const
 void Application::finishCollection(bool allPlatinum)
 {
     GameStateModel& model = *m_gameStateModel;
-    m_progress->endOfCollection();
     if (m_gameStateModel != m_campaignStateModel) {
+        m_progress->endOfCollection();
         showStatusMsg(QStringLiteral("Check back soon for new levels of the day!"));
         returnMainMenu();
         return;
     }
-    // What opens here is stored by the next save (the champion screen's quit, the title's quit,
-    // the next advance).
-    auto finalStory = [this] { showFinalStory(); };
-    const AwardDef ultrazoner(AwardDef::ULTRAZON);
-    if (!model.awards.value(kZonChamp)) {
+    const bool firstCompletion = !model.awards.value(kZonChamp);
+    const bool ultra = allPlatinum && !model.awards.value(kUltrazoner);
+    if (firstCompletion) {
         model.awards[kZonChamp] = true;
         model.mirrorLevelIndex = 0;
         model.updateTotalScore();
-        const bool ultra = allPlatinum && !model.awards.value(kUltrazoner);
-        if (ultra)
-            model.awards[kUltrazoner] = true;
+    }
+    if (ultra)
+        model.awards[kUltrazoner] = true;
+    // Stored at once: a crash or a kill before the next save would lose the whole campaign's
+    // completion. The store keeps the index past the end; the title's continue starts at level 0.
+    saveGame();
+    m_progress->endOfCollection();
+
+    auto finalStory = [this] { showFinalStory(); };
+    const AwardDef ultrazoner(AwardDef::ULTRAZON);
+    if (firstCompletion) {
         std::function<void()> afterChamp = finalStory;
         if (ultra)
             afterChamp = [this, ultrazoner, finalStory] { notifyAward(ultrazoner, finalStory); };
         notifyUnlock(QStringLiteral("MIRROR MATCH has been unlocked on the main menu!"), std::nullopt,
                      AwardDef(AwardDef::CHAMP), afterChamp);
-        return;
-    }
-    if (allPlatinum && !model.awards.value(kUltrazoner)) {
-        model.awards[kUltrazoner] = true;
+    } else if (ultra) {
         notifyAward(ultrazoner, finalStory);
-        return;
+    } else {
+        finalStory();
     }
-    finalStory();
 }
 
 void Application::showFinalStory()

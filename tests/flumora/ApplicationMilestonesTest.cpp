@@ -248,6 +248,26 @@ TEST_F(ApplicationMilestones, AFirstCompletionShowsItsNoticesInOrderAndTheChampi
     EXPECT_EQ(app().levelModel()->index, 0u) << "the title's continue starts from the first level";
 }
 
+TEST_F(ApplicationMilestones, TheEndOfTheCampaignIsStoredAsSoonAsItComes)
+{
+    useLevels(turnOneLevels(2, 100));
+    storeProgressAt(1, "PlatinumTrophy", {{"difficultyLevel", DifficultyLevel::HARD}});
+    launch();
+    continueGame();
+    reportWin("PlatinumTrophy", 1500);
+    ASSERT_TRUE(advanceUntil([&] { return shown("awardModal") != nullptr; })); // ULTRAZONER, before the summary
+    clickOn(*shown("awardModal")->getButtonList().at(0));
+    ASSERT_TRUE(pressSummary("play next level"));
+    ASSERT_TRUE(advanceUntil([&] { return shown("notifyModal") != nullptr; }));
+    EXPECT_EQ(storedAwards(), QVariantList({false, true, false, true}));
+    EXPECT_EQ(storedProgress().value("mirrorLevelIndex").toInt(), 0);
+    EXPECT_EQ(storedProgress().value("levelIndex").toInt(), 2) << "stored past the end";
+
+    restart(); // as after a crash or a kill: nothing more was saved
+    EXPECT_TRUE(app().isMirrorModeUnlocked());
+    EXPECT_TRUE(campaign().awards[3]);
+}
+
 TEST_F(ApplicationMilestones, ALaterCompletionGoesStraightToTheFinalStory)
 {
     useLevels(turnOneLevels(2, 100));
