@@ -28,8 +28,6 @@ protected:
                     double drawingY);
 
     runtime::BitmapPtr bmpBlueWash;
-    // The latest darken's tween, so shutdown can cancel it.
-    runtime::TweenHandle darkenTween;
 };
 
 } // namespace flumora
