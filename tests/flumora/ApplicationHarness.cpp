@@ -115,10 +115,14 @@ void ApplicationHarness::useLevels(const QString& xml)
     Application::setCampaignLevels(m_levels.get());
 }
 
+bool writeStoredRecord(const QString& directory, const QString& key, const QVariantMap& form)
+{
+    return vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, directory)->saveState(RawRecord(form), key);
+}
+
 void ApplicationHarness::storeRecord(const QString& key, const QVariantMap& form)
 {
-    auto store = vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, m_dir.path());
-    ASSERT_TRUE(store->saveState(RawRecord(form), key));
+    ASSERT_TRUE(writeStoredRecord(m_dir.path(), key, form));
 }
 
 std::optional<QVariantMap> ApplicationHarness::stored(const QString& key) const
@@ -156,7 +160,7 @@ void ApplicationHarness::clickOn(const runtime::DisplayObject& object)
     clickAt(p.x(), p.y());
 }
 
-bool ApplicationHarness::pressMenu(const QString& label)
+flumora::TextButton* ApplicationHarness::standingMenuButton(const QString& label)
 {
     flumora::TitleScreen* title = nullptr;
     flumora::TextButton* button = nullptr;
@@ -175,9 +179,17 @@ bool ApplicationHarness::pressMenu(const QString& label)
         return false;
     });
     if (!found)
-        return false;
+        return nullptr;
     // A button that stands can still be within its last frame of tweening; one more frame.
     m_stage->runFrame();
+    return button;
+}
+
+bool ApplicationHarness::pressMenu(const QString& label)
+{
+    flumora::TextButton* button = standingMenuButton(label);
+    if (!button)
+        return false;
     clickOn(*button);
     return true;
 }

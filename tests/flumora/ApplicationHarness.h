@@ -90,6 +90,8 @@ protected:
 
     // The title's menu: waits for the buttons to stand, then presses the entry with this label.
     bool pressMenu(const QString& label);
+    // Waits until the title's entry with this label stands at its place; null when it does not come.
+    flumora::TextButton* standingMenuButton(const QString& label);
     // From the title on a first launch to a new game on "casual (normal)".
     void startNewGame(const QString& difficultyLabel = QStringLiteral("casual (normal)"));
     // Waits until the level's tiles stand and its controller has started; a story page on the
@@ -148,6 +150,9 @@ private:
     // The level last won or lost, which waitForLevelStart() does not count as started.
     std::weak_ptr<flumora::LevelModel> m_finishedLevel;
 };
+
+// Writes a record into the game's store in that folder, as an earlier run would have left it.
+bool writeStoredRecord(const QString& directory, const QString& key, const QVariantMap& form);
 
 // A level file of one-row puzzles: a source, one straight pipe standing the wrong way (a click
 // turns it) and a drain. Left alone the liquid leaks into the pipe's side.
