@@ -1,3 +1,5 @@
+// The application's one instance, its accessors, start-up with the layers and the splash, and the
+// status line.
 #include "flumora/Application.h"
 #include "flumora/ApplicationInternal.h"
 #include "BuildSettings.h"

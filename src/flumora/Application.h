@@ -61,6 +61,14 @@ class UIEvent;
 //
 // Other parts reach it through getInstance() and the static accessors. Make it with
 // std::make_shared; a second one while the first lives throws std::logic_error.
+//
+// One class, one file per flow: Application.cpp (the instance, the accessors, start-up, the
+// status line), ApplicationRecords.cpp (the store, profiles and display settings),
+// ApplicationActions.cpp (the title, the HUD, pause, quitting and the host's calls),
+// ApplicationCampaign.cpp (the play loop), ApplicationMilestones.cpp (awards, story pages, the
+// easier difficulty, the champion screen, the trophy room), ApplicationMatch.cpp and
+// ApplicationLotd.cpp. What leaving a level means for the stored progress is ProgressKeeper's
+// alone; the level server's request is LevelServerRequest.
 class Application : public runtime::Sprite, public vozevozeruvu::HostBridgeTarget {
 public:
     // --- build constants and settings -----------------------------------------------------------

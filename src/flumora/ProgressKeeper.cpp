@@ -107,7 +107,8 @@ void ProgressKeeper::fitToCollection(unsigned collectionLength)
 
 void ProgressKeeper::startLevel(unsigned index)
 {
-    if (m_play != Play::None && index != m_model->levelIndex())
+    // Whatever was in play is left first, so that its count never passes for a result.
+    if (m_play != Play::None)
         leaveLevel();
     moveIndex(index);
     if (auto earlier = resultAt(*m_model, index); earlier && !GameStateModel::isMetricEmpty(*earlier))

@@ -160,25 +160,24 @@ void ApplicationHarness::clickOn(const runtime::DisplayObject& object)
     clickAt(p.x(), p.y());
 }
 
+flumora::TextButton* ApplicationHarness::menuButtonStandingNow(const QString& label) const
+{
+    const flumora::TitleScreen* title = app().titleScreen().get();
+    if (!title || title->waitProfileLatched())
+        return nullptr;
+    for (const auto& b : title->buttons())
+        // Standing: at its place on the column (not waiting off screen for its slide), not
+        // moving and not fading.
+        if (b && b->getLabel() == label && !runtime::Tween::isTweening(b.get()) && b->alpha() >= 1 &&
+            std::abs(b->x() - std::floor(title->buttonRight() - b->getBounds().right())) < 1)
+            return b.get();
+    return nullptr;
+}
+
 flumora::TextButton* ApplicationHarness::standingMenuButton(const QString& label)
 {
-    flumora::TitleScreen* title = nullptr;
     flumora::TextButton* button = nullptr;
-    const bool found = advanceUntil([&] {
-        title = app().titleScreen().get();
-        if (!title || title->waitProfileLatched())
-            return false;
-        for (const auto& b : title->buttons())
-            // Standing: at its place on the column (not waiting off screen for its slide), not
-            // moving and not fading.
-            if (b && b->getLabel() == label && !runtime::Tween::isTweening(b.get()) && b->alpha() >= 1 &&
-                std::abs(b->x() - std::floor(title->buttonRight() - b->getBounds().right())) < 1) {
-                button = b.get();
-                return true;
-            }
-        return false;
-    });
-    if (!found)
+    if (!advanceUntil([&] { return (button = menuButtonStandingNow(label)) != nullptr; }))
         return nullptr;
     // A button that stands can still be within its last frame of tweening; one more frame.
     m_stage->runFrame();

@@ -92,6 +92,8 @@ protected:
     bool pressMenu(const QString& label);
     // Waits until the title's entry with this label stands at its place; null when it does not come.
     flumora::TextButton* standingMenuButton(const QString& label);
+    // The title's entry with this label when it stands at its place now; null otherwise.
+    flumora::TextButton* menuButtonStandingNow(const QString& label) const;
     // From the title on a first launch to a new game on "casual (normal)".
     void startNewGame(const QString& difficultyLabel = QStringLiteral("casual (normal)"));
     // Waits until the level's tiles stand and its controller has started; a story page on the

@@ -13,6 +13,7 @@ list(APPEND FLUMORA_SCENARIOS
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationMatchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationLotdTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationMilestonesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationRandomTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameProcessTest.cpp
 )
 # The game program itself, started by the test (the target is made in the top directory).
