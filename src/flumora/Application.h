@@ -353,8 +353,8 @@ private:
     std::shared_ptr<vozevozeruvu::SaveStateManager> m_saveStateManager;
     std::shared_ptr<vozevozeruvu::NWBridge> m_nw;
     int m_failCount = 0;
-    // What leaving a level means, the level state, the stored index and difficulty, and a
-    // this-level-only switch to easy (the Parts' levelState, isIndexSavable, doRevertDifficulty).
+    // What leaving a level means, the level state, whether the run stores its index, the stored
+    // index and difficulty, and a this-level-only switch to easy.
     std::unique_ptr<ProgressKeeper> m_progress;
     std::shared_ptr<BackgroundLayer> m_backgroundLayer;
     std::shared_ptr<LevelView> m_levelView;
@@ -385,7 +385,7 @@ private:
     };
     std::map<QString, MilestoneModal> m_milestoneModals;
 
-    // The level server's request with its time-out (the handle the Parts call remoteLoadTimeout).
+    // The level server's request with its time-out.
     std::unique_ptr<LevelServerRequest> m_levelRequest;
     std::function<void()> m_loadCompleteHandler;
     runtime::ListenerId m_summaryListener = 0;
