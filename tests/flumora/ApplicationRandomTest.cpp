@@ -103,7 +103,6 @@ protected:
     bool runSequence(unsigned seed, int steps)
     {
         m_rng.seed(seed);
-        m_seed = seed;
         m_steps.clear();
         m_ref = Reference();
         m_failure.clear();
@@ -120,6 +119,8 @@ protected:
         while (done < steps && m_failure.isEmpty()) {
             ++done;
             screen = step(screen);
+            if (HasFailure())
+                fail("a step did not go as it goes for a player (see the failure above)");
             if (m_failure.isEmpty())
                 check(screen);
         }
@@ -671,7 +672,6 @@ protected:
     }
 
     std::mt19937 m_rng;
-    unsigned m_seed = 0;
     QStringList m_steps;
     Reference m_ref;
     QString m_failure;
