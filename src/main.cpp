@@ -9,9 +9,15 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QSocketNotifier>
+#include <SDL.h>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -29,6 +35,34 @@ void startupMessageHandler(QtMsgType type, const QMessageLogContext& context, co
     }
     if (previousHandler)
         previousHandler(type, context, message);
+}
+
+// The quit signals (SIGTERM from `kill` or a shutdown, SIGINT from Ctrl+C, SIGHUP when the
+// terminal goes) end the game the way closing its window does: the progress is saved first. The
+// handler may do nothing but write a byte; the event loop reads it and does the rest.
+int quitSignalPipe[2] = {-1, -1};
+
+extern "C" void onQuitSignal(int)
+{
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(quitSignalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+bool installQuitSignals()
+{
+    if (::pipe2(quitSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("flumora: no pipe for the quit signals");
+        return false;
+    }
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+    return true;
 }
 
 bool displayLooksAvailable()
@@ -60,6 +94,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "flumora: run it in a desktop session, or set QT_QPA_PLATFORM to choose a platform.\n");
         return 2;
     }
+    // The sound manager starts SDL's audio, whose start-up would take the quit signals for an
+    // event queue this game never reads: the game handles them itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     previousHandler = qInstallMessageHandler(startupMessageHandler);
     GameApplication app(argc, argv);
     startingUp = false;
@@ -81,6 +118,20 @@ int main(int argc, char** argv)
     });
     stage->addChild(std::make_shared<flumora::Preloader>(
         [] { return std::static_pointer_cast<runtime::DisplayObject>(std::make_shared<flumora::Application>()); }));
+
+    // A quit signal takes the host's exit path: the window's close request saves the progress,
+    // then the program ends whatever the answer.
+    std::unique_ptr<QSocketNotifier> quitSignals;
+    if (installQuitSignals()) {
+        quitSignals = std::make_unique<QSocketNotifier>(quitSignalPipe[0], QSocketNotifier::Read);
+        QObject::connect(quitSignals.get(), &QSocketNotifier::activated, &app, [&window] {
+            char drained[16];
+            while (::read(quitSignalPipe[0], drained, sizeof drained) > 0) {
+            }
+            window.close();
+            QCoreApplication::quit();
+        });
+    }
 
     window.show();
     window.startFrameLoop();

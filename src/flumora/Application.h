@@ -15,9 +15,6 @@
 #include <memory>
 #include <vector>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-
 namespace runtime {
 class KeyboardEvent;
 }
@@ -40,6 +37,8 @@ class GameUIOverlay;
 class LevelController;
 class LevelInfoScreen;
 class LevelModel;
+class LevelServerRequest;
+class ProgressKeeper;
 class LevelView;
 class MatchController;
 class MatchLevelView;
@@ -63,6 +62,14 @@ class WorkAhead;
 //
 // Other parts reach it through getInstance() and the static accessors. Make it with
 // std::make_shared; a second one while the first lives throws std::logic_error.
+//
+// One class, one file per flow: Application.cpp (the instance, the accessors, start-up, the
+// status line), ApplicationRecords.cpp (the store, profiles and display settings),
+// ApplicationActions.cpp (the title, the HUD, pause, quitting and the host's calls),
+// ApplicationCampaign.cpp (the play loop), ApplicationMilestones.cpp (awards, story pages, the
+// easier difficulty, the champion screen, the trophy room), ApplicationMatch.cpp and
+// ApplicationLotd.cpp. What leaving a level means for the stored progress is ProgressKeeper's
+// alone; the level server's request is LevelServerRequest.
 class Application : public runtime::Sprite, public vozevozeruvu::HostBridgeTarget {
 public:
     // --- build constants and settings -----------------------------------------------------------
@@ -150,8 +157,8 @@ public:
 
     // --- records and the store ---------------------------------------------------------------
     // Writes the campaign progress into the current profile and stores the profiles; nothing
-    // without a current profile. While a level is replayed its earlier result is stored in place
-    // of an unfinished or worse one, so a crash cannot lose it.
+    // without a current profile. A level in play is stored with a finished result only: its
+    // earlier one while it is replayed (a crash cannot lose it), never its unfinished count.
     bool saveGame();
     bool loadProfiles();
     bool loadConfig();
@@ -189,7 +196,7 @@ public:
     void onLevelsStreamError(const QString& reason);
     // A transport or security error, by the error's type name.
     void onLevelsError(const QString& typeName, const QString& reason);
-    bool isLoadingLevels() const { return m_levelsReply != nullptr; }
+    bool isLoadingLevels() const;
 
     // Match mode and mirror match mode: an endless series of generated levels, continued at the
     // stored index (the mirror series once mirror match is open).
@@ -251,10 +258,13 @@ public:
     const std::shared_ptr<MatchController>& matchController() const { return m_matchController; }
     const std::shared_ptr<MatchLevelView>& matchView() const { return m_matchView; }
     const runtime::TextFieldPtr& txtStatus() const { return m_txtStatus; }
-    const QString& levelState() const { return m_levelState; }
+    const QString& levelState() const;
     int failCount() const { return m_failCount; }
-    bool isIndexSavable() const { return m_isIndexSavable; }
-    bool hasRevertDifficulty() const { return static_cast<bool>(m_doRevertDifficulty); }
+    bool isIndexSavable() const;
+    bool hasRevertDifficulty() const;
+    // The bookkeeping of the levels played: the level in play, its held earlier result, the
+    // stored index and difficulty.
+    const ProgressKeeper& progress() const { return *m_progress; }
 
 private:
     void init();
@@ -286,7 +296,6 @@ private:
     // Takes the level in play off the display and stops everything of it that is still pending.
     void tearDownLevel();
     void tearDownMatch();
-    void onLevelsFinished(QNetworkReply* reply);
     void onLevelsLoaded(const QByteArray& text);
     // Cancels the time-out and stops listening to the request; a late answer is not heard.
     void endLevelsRequest();
@@ -299,11 +308,11 @@ private:
                             std::function<void(const QString& action)> then);
     void closeMilestoneModals();
     void closePauseMenu();
-    // The better of the result just played and the one held for the level, held for its replay.
-    void holdBetterRetryMetric();
     void applyVolumes();
     // A stored progress form becomes the campaign.
     void loadCampaignForm(const QVariantMap& form);
+    // The model the flow plays with from now on: the campaign's or a levels-of-the-day run's.
+    void makeActive(const std::shared_ptr<GameStateModel>& model);
 
     // Where the campaign's milestones (awards, story pages, the easier-difficulty offer, the end
     // of the campaign) come in. Each returns true when it has taken over the flow.
@@ -319,6 +328,8 @@ private:
     void onStoryClose();
     void closeStory();
     void onChampionAction(UIEvent& event);
+    // Fades the champion screen out and removes it; the flow goes on without waiting.
+    void closeChampionScreen();
     void onTrophyRoomAction(UIEvent& event);
     void closeTrophyRoom();
 
@@ -343,8 +354,9 @@ private:
     std::shared_ptr<vozevozeruvu::SaveStateManager> m_saveStateManager;
     std::shared_ptr<vozevozeruvu::NWBridge> m_nw;
     int m_failCount = 0;
-    std::function<void()> m_doRevertDifficulty;
-    QString m_levelState;
+    // What leaving a level means, the level state, whether the run stores its index, the stored
+    // index and difficulty, and a this-level-only switch to easy.
+    std::unique_ptr<ProgressKeeper> m_progress;
     std::shared_ptr<BackgroundLayer> m_backgroundLayer;
     std::shared_ptr<LevelView> m_levelView;
     std::shared_ptr<LevelInfoScreen> m_levelInfo;
@@ -360,7 +372,6 @@ private:
     runtime::SpritePtr m_staticUiLayer;
     runtime::SpritePtr m_interactiveUILayer;
     runtime::TextFieldPtr m_txtStatus;
-    bool m_isIndexSavable = false;
     bool m_isStoryShowing = false;
     bool m_seenFirstAd = false;
 
@@ -375,9 +386,8 @@ private:
     };
     std::map<QString, MilestoneModal> m_milestoneModals;
 
-    std::unique_ptr<QNetworkAccessManager> m_network;
-    QNetworkReply* m_levelsReply = nullptr;
-    std::uint64_t m_remoteLoadTimeout = 0;
+    // The level server's request with its time-out.
+    std::unique_ptr<LevelServerRequest> m_levelRequest;
     std::function<void()> m_loadCompleteHandler;
     runtime::ListenerId m_summaryListener = 0;
     runtime::ListenerId m_pauseMenuListener = 0;

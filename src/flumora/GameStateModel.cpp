@@ -228,7 +228,13 @@ bool GameStateModel::isMetricEmpty(const QVariant& record)
 
 void GameStateModel::revertRetryMetricIfBetterThan(const QVariantMap& record)
 {
-    if (!m_retryMetric || !MetricCalculator::isSecondBetter(record, *m_retryMetric))
+    if (m_retryMetric && MetricCalculator::isSecondBetter(record, *m_retryMetric))
+        restoreRetryMetric();
+}
+
+void GameStateModel::restoreRetryMetric()
+{
+    if (!m_retryMetric)
         return;
     const QVariantMap earlier = *m_retryMetric;
     changeCurrentRecord([&earlier](QVariantMap& r) { r = earlier; });

@@ -65,6 +65,9 @@ public:
     const std::optional<QVariantMap>& retryMetric() const { return m_retryMetric; }
     // Puts the remembered earlier result back as the current record when it beats `record`. No notice.
     void revertRetryMetricIfBetterThan(const QVariantMap& record);
+    // Puts the remembered earlier result back as the current record, whatever the record holds
+    // now, and forgets it. Nothing remembered: nothing changes. No notice.
+    void restoreRetryMetric();
 
     // Records' scores + 200 per match level + 350 per mirror level; stored without a notice.
     void updateTotalScore();

@@ -3,8 +3,16 @@
 # The application controller and its two stored records.
 list(APPEND FLUMORA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Application.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationActions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationCampaign.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationLotd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationMatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationMilestones.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationRecords.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Config.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelServerRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Profiles.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressKeeper.cpp
 )
 
 # The preloader, the splash, the banner-ad driver with its event, and the dialog base with the

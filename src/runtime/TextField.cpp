@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QUrl>
 #include <cmath>
@@ -22,6 +23,52 @@ namespace runtime {
 namespace {
 
 constexpr double kGutter = 2; // the classic runtime's gap between the field's box and its text
+
+// Characters as a reader counts them: a letter with its combining marks, an emoji made of two
+// UTF-16 units, are each one.
+int characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
+// The position of the character boundary after (or before) `pos`.
+int nextCharacter(const QString& text, int pos)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(pos);
+    const qsizetype next = finder.toNextBoundary();
+    return next < 0 ? int(text.size()) : int(next);
+}
+
+int previousCharacter(const QString& text, int pos)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(pos);
+    const qsizetype previous = finder.toPreviousBoundary();
+    return previous < 0 ? 0 : int(previous);
+}
+
+// What a key or a paste may put into a field: whole printable characters (a lone half of a
+// surrogate pair is dropped), and the joiner that binds an emoji sequence.
+QString typeable(const QString& typed)
+{
+    QString out;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        char32_t c = typed.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < typed.size() && typed.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(typed.at(i), typed.at(i + 1));
+            ++i;
+        } else if (QChar::isSurrogate(c))
+            continue;
+        if (QChar::isPrint(c) || c == 0x200D || c == U'\n')
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
+}
 
 // Loads nothing from outside: only resources compiled into the program (qrc:) resolve.
 class SealedTextDocument : public QTextDocument {
@@ -419,11 +466,15 @@ void TextField::insertText(const QString& typed)
     clean.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (!m_multiline)
         clean.remove(QLatin1Char('\n'));
+    clean = typeable(clean);
     const int from = selectionBeginIndex(), to = selectionEndIndex();
     if (m_maxChars > 0) {
-        const int room = m_maxChars - (static_cast<int>(text().size()) - (to - from));
-        if (room < clean.size())
-            clean.truncate(std::max(0, room));
+        // The limit counts characters, and only whole ones go in: what is typed is cut at a
+        // character boundary (a combining mark may join the character before it and add none).
+        const QString plain = text();
+        auto resulting = [&] { return characterCount(plain.left(from) + clean + plain.mid(to)); };
+        while (!clean.isEmpty() && resulting() > m_maxChars)
+            clean.truncate(previousCharacter(clean, int(clean.size())));
     }
     if (clean.isEmpty() && from == to)
         return; // nothing fits and nothing is replaced
@@ -436,7 +487,7 @@ void TextField::deleteBackward()
     if (from != to)
         edit(from, to, {});
     else if (from > 0)
-        edit(from - 1, from, {});
+        edit(previousCharacter(text(), from), from, {});
 }
 
 void TextField::deleteForward()
@@ -445,7 +496,7 @@ void TextField::deleteForward()
     if (from != to)
         edit(from, to, {});
     else if (to < text().size())
-        edit(to, to + 1, {});
+        edit(to, nextCharacter(text(), to), {});
 }
 
 bool TextField::handleKey(const KeyboardEvent& e)
@@ -468,11 +519,11 @@ bool TextField::handleKey(const KeyboardEvent& e)
     case KeyboardEvent::LEFT:
         if (!e.shiftKey && selectionBeginIndex() != selectionEndIndex())
             return moveCaret(selectionBeginIndex());
-        return moveCaret(m_selEnd - 1);
+        return moveCaret(previousCharacter(text(), m_selEnd));
     case KeyboardEvent::RIGHT:
         if (!e.shiftKey && selectionBeginIndex() != selectionEndIndex())
             return moveCaret(selectionEndIndex());
-        return moveCaret(m_selEnd + 1);
+        return moveCaret(nextCharacter(text(), m_selEnd));
     case kHome:
     case KeyboardEvent::UP:
         return moveCaret(0);
@@ -500,11 +551,9 @@ bool TextField::handleKey(const KeyboardEvent& e)
         }
         return false;
     }
-    QString typed;
-    for (const QChar c : e.text)
-        if (c.isPrint())
-            typed += c;
-    if (typed.isEmpty() && e.charCode >= 32 && e.charCode != 127)
+    QString typed = typeable(e.text);
+    // A key with no text of its own: its character code, unless that is half a surrogate pair.
+    if (typed.isEmpty() && e.charCode >= 32 && e.charCode != 127 && !QChar::isSurrogate(e.charCode))
         typed = QString::fromUcs4(reinterpret_cast<const char32_t*>(&e.charCode), 1);
     if (typed.isEmpty())
         return false;

@@ -74,7 +74,8 @@ public:
     // --- input fields ----------------------------------------------------------------------
     Type type() const { return m_type; }
     void setType(Type t) { m_type = t; }
-    int maxChars() const { return m_maxChars; } // 0 = no limit
+    // In characters as a reader counts them (an emoji, a letter with its accent: one); 0 = no limit.
+    int maxChars() const { return m_maxChars; }
     void setMaxChars(int n) { m_maxChars = n; }
     // The caret sits at `end`; begin stays put when the selection is extended by keys.
     void setSelection(int begin, int end);
@@ -82,6 +83,7 @@ public:
     int selectionEndIndex() const { return std::max(m_selBegin, m_selEnd); }
     int caretIndex() const { return m_selEnd; }
     // Typing into a focused input field: replaces the selection, honours maxChars, sends "change".
+    // Only whole printable characters go in; the caret, backspace and delete step over whole ones.
     void insertText(const QString& typed);
     void deleteBackward();
     // Keys the stage hands to the focused field (arrows, backspace, text).

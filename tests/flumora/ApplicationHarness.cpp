@@ -7,7 +7,11 @@
 #include "flumora/display/LevelView.h"
 #include "flumora/display/PauseMenu.h"
 #include "flumora/display/entities/Tile.h"
+#include "flumora/display/ui/CheckboxControl.h"
+#include "flumora/display/ui/InGameDifficultyModal.h"
+#include "flumora/display/ui/TrophyRoomModal.h"
 #include "flumora/events/GameEvent.h"
+#include "flumora/events/ScoreEvent.h"
 #include "flumora/events/UIEvent.h"
 #include "flumora/display/ui/MouseCursor.h"
 #include "flumora/display/ui/QuestionModal.h"
@@ -111,10 +115,14 @@ void ApplicationHarness::useLevels(const QString& xml)
     Application::setCampaignLevels(m_levels.get());
 }
 
+bool writeStoredRecord(const QString& directory, const QString& key, const QVariantMap& form)
+{
+    return vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, directory)->saveState(RawRecord(form), key);
+}
+
 void ApplicationHarness::storeRecord(const QString& key, const QVariantMap& form)
 {
-    auto store = vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, m_dir.path());
-    ASSERT_TRUE(store->saveState(RawRecord(form), key));
+    ASSERT_TRUE(writeStoredRecord(m_dir.path(), key, form));
 }
 
 std::optional<QVariantMap> ApplicationHarness::stored(const QString& key) const
@@ -152,28 +160,35 @@ void ApplicationHarness::clickOn(const runtime::DisplayObject& object)
     clickAt(p.x(), p.y());
 }
 
-bool ApplicationHarness::pressMenu(const QString& label)
+flumora::TextButton* ApplicationHarness::menuButtonStandingNow(const QString& label) const
 {
-    flumora::TitleScreen* title = nullptr;
+    const flumora::TitleScreen* title = app().titleScreen().get();
+    if (!title || title->waitProfileLatched())
+        return nullptr;
+    for (const auto& b : title->buttons())
+        // Standing: at its place on the column (not waiting off screen for its slide), not
+        // moving and not fading.
+        if (b && b->getLabel() == label && !runtime::Tween::isTweening(b.get()) && b->alpha() >= 1 &&
+            std::abs(b->x() - std::floor(title->buttonRight() - b->getBounds().right())) < 1)
+            return b.get();
+    return nullptr;
+}
+
+flumora::TextButton* ApplicationHarness::standingMenuButton(const QString& label)
+{
     flumora::TextButton* button = nullptr;
-    const bool found = advanceUntil([&] {
-        title = app().titleScreen().get();
-        if (!title || title->waitProfileLatched())
-            return false;
-        for (const auto& b : title->buttons())
-            // Standing: at its place on the column (not waiting off screen for its slide), not
-            // moving and not fading.
-            if (b && b->getLabel() == label && !runtime::Tween::isTweening(b.get()) && b->alpha() >= 1 &&
-                std::abs(b->x() - std::floor(title->buttonRight() - b->getBounds().right())) < 1) {
-                button = b.get();
-                return true;
-            }
-        return false;
-    });
-    if (!found)
-        return false;
+    if (!advanceUntil([&] { return (button = menuButtonStandingNow(label)) != nullptr; }))
+        return nullptr;
     // A button that stands can still be within its last frame of tweening; one more frame.
     m_stage->runFrame();
+    return button;
+}
+
+bool ApplicationHarness::pressMenu(const QString& label)
+{
+    flumora::TextButton* button = standingMenuButton(label);
+    if (!button)
+        return false;
     clickOn(*button);
     return true;
 }
@@ -359,6 +374,45 @@ void ApplicationHarness::removeStore()
     const auto store = vozevozeruvu::SOSaveStateManagerImpl::create(kStoreName, m_dir.path());
     QFile::remove(store->filePath());
     QFile::remove(store->previousFilePath());
+}
+
+void ApplicationHarness::chooseInTrophyRoom(unsigned index, const QString& difficulty)
+{
+    titleAction("trophyRoom");
+    ASSERT_TRUE(app().trophyRoom());
+    flumora::UIEvent chosen(flumora::UIEvent::BUTTON_SELECT, false, false, "levelSelect");
+    chosen.params = QVariantMap{{"index", index}, {"difficulty", difficulty}};
+    app().trophyRoom()->dispatchEvent(chosen);
+}
+
+bool ApplicationHarness::leaveThroughPauseMenu()
+{
+    if (!pressPause())
+        return false;
+    clickOn(*app().pauseMenu()->btnMenu());
+    confirmQuestion();
+    return advanceUntil([&] { return app().titleScreen() && !app().pauseMenu(); });
+}
+
+bool ApplicationHarness::answerDifficultyOffer(bool yes, bool levelOnly)
+{
+    std::shared_ptr<flumora::InGameDifficultyModal> offer;
+    if (!advanceUntil([&] {
+            offer = std::dynamic_pointer_cast<flumora::InGameDifficultyModal>(
+                flumora::UIManager::getInstance().getModal("difficultyChange"));
+            return offer && offer->parent();
+        }))
+        return false;
+    if (levelOnly)
+        clickOn(*offer->levelOnlyCheckbox());
+    clickOn(*offer->getButtonList().at(yes ? 0 : 1));
+    return !offer->parent();
+}
+
+void ApplicationHarness::scorePoints(int points)
+{
+    flumora::ScoreEvent gain(flumora::ScoreEvent::GAIN_SCORE, points);
+    app().levelController()->dispatchEvent(gain);
 }
 
 QString turnOneLevels(int count, unsigned startDelay)

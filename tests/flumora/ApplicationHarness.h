@@ -13,6 +13,7 @@
 #include "flumora/level/LevelModel.h"
 #include "flumora/ui/UIManager.h"
 #include "runtime/Stage.h"
+#include "support/QtPrinters.h"
 #include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/display/Asset.h"
 #include <QStringList>
@@ -89,6 +90,10 @@ protected:
 
     // The title's menu: waits for the buttons to stand, then presses the entry with this label.
     bool pressMenu(const QString& label);
+    // Waits until the title's entry with this label stands at its place; null when it does not come.
+    flumora::TextButton* standingMenuButton(const QString& label);
+    // The title's entry with this label when it stands at its place now; null otherwise.
+    flumora::TextButton* menuButtonStandingNow(const QString& label) const;
     // From the title on a first launch to a new game on "casual (normal)".
     void startNewGame(const QString& difficultyLabel = QStringLiteral("casual (normal)"));
     // Waits until the level's tiles stand and its controller has started; a story page on the
@@ -129,6 +134,14 @@ protected:
     // Deletes the store file and the save kept before it, so that a test sees exactly what the
     // next save writes.
     void removeStore();
+    // From the title: the trophy room, and in it the level with that index on that difficulty.
+    void chooseInTrophyRoom(unsigned index, const QString& difficulty);
+    // Pause, the pause menu's "main menu" and its "yes"; true once the title is back.
+    bool leaveThroughPauseMenu();
+    // Waits for the easier-difficulty offer and answers it; false when it does not come.
+    bool answerDifficultyOffer(bool yes, bool levelOnly);
+    // The level controller reports points gained, as the liquid's filling would.
+    void scorePoints(int points);
 
     std::unique_ptr<vozevozeruvu::Asset> m_levels;
 
@@ -140,6 +153,9 @@ private:
     // The level last won or lost, which waitForLevelStart() does not count as started.
     std::weak_ptr<flumora::LevelModel> m_finishedLevel;
 };
+
+// Writes a record into the game's store in that folder, as an earlier run would have left it.
+bool writeStoredRecord(const QString& directory, const QString& key, const QVariantMap& form);
 
 // A level file of one-row puzzles: a source, one straight pipe standing the wrong way (a click
 // turns it) and a drain. Left alone the liquid leaks into the pipe's side.

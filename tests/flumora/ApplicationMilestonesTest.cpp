@@ -248,6 +248,26 @@ TEST_F(ApplicationMilestones, AFirstCompletionShowsItsNoticesInOrderAndTheChampi
     EXPECT_EQ(app().levelModel()->index, 0u) << "the title's continue starts from the first level";
 }
 
+TEST_F(ApplicationMilestones, TheEndOfTheCampaignIsStoredAsSoonAsItComes)
+{
+    useLevels(turnOneLevels(2, 100));
+    storeProgressAt(1, "PlatinumTrophy", {{"difficultyLevel", DifficultyLevel::HARD}});
+    launch();
+    continueGame();
+    reportWin("PlatinumTrophy", 1500);
+    ASSERT_TRUE(advanceUntil([&] { return shown("awardModal") != nullptr; })); // ULTRAZONER, before the summary
+    clickOn(*shown("awardModal")->getButtonList().at(0));
+    ASSERT_TRUE(pressSummary("play next level"));
+    ASSERT_TRUE(advanceUntil([&] { return shown("notifyModal") != nullptr; }));
+    EXPECT_EQ(storedAwards(), QVariantList({false, true, false, true}));
+    EXPECT_EQ(storedProgress().value("mirrorLevelIndex").toInt(), 0);
+    EXPECT_EQ(storedProgress().value("levelIndex").toInt(), 2) << "stored past the end";
+
+    restart(); // as after a crash or a kill: nothing more was saved
+    EXPECT_TRUE(app().isMirrorModeUnlocked());
+    EXPECT_TRUE(campaign().awards[3]);
+}
+
 TEST_F(ApplicationMilestones, ALaterCompletionGoesStraightToTheFinalStory)
 {
     useLevels(turnOneLevels(2, 100));
@@ -258,6 +278,36 @@ TEST_F(ApplicationMilestones, ALaterCompletionGoesStraightToTheFinalStory)
     EXPECT_EQ(dismissNotices(), QStringList());
     ASSERT_TRUE(waitForStory(3));
     EXPECT_EQ(campaign().mirrorLevelIndex, 4) << "the mirror series keeps its place";
+}
+
+TEST_F(ApplicationMilestones, TheChampionScreenHasNothingToPauseAndGoesWithTheWayBackToTheTitle)
+{
+    useLevels(turnOneLevels(2, 100));
+    storeProgressAt(1, "SilverTrophy", {{"awards", QVariantList{true, true, false, false}}, {"mirrorLevelIndex", 4}});
+    launch();
+    auto reachChampion = [&] {
+        ASSERT_TRUE(winAndChoose("SilverTrophy", 900, "play next level"));
+        ASSERT_TRUE(advanceUntil([&] {
+            skipStoryIfShown();
+            return app().championScreen() != nullptr;
+        }));
+    };
+    continueGame();
+    reachChampion();
+    app().NWSetActivated(false);
+    EXPECT_FALSE(app().pauseMenu()) << "the campaign is over: no level to pause";
+    app().NWSetActivated(true);
+
+    // Every way back to the title takes the champion screen with it.
+    const auto champion = app().championScreen();
+    app().returnMainMenu();
+    advance(1500);
+    EXPECT_FALSE(app().championScreen());
+    EXPECT_FALSE(champion->parent());
+
+    chooseInTrophyRoom(1, DifficultyLevel::MEDIUM);
+    reachChampion(); // the next end of the campaign has a champion screen of its own
+    EXPECT_NE(app().championScreen(), champion);
 }
 
 TEST_F(ApplicationMilestones, TheTrophyRoomReplaysAnOpenLevelOnTheChosenDifficulty)

@@ -5,6 +5,7 @@
 #include "flumora/display/ui/TrophyRoomModal.h"
 #include "flumora/events/UIEvent.h"
 #include "flumora/utils/MetricCalculator.h"
+#include <QJsonDocument>
 
 using namespace apptest;
 using flumora::Application;
@@ -240,4 +241,86 @@ TEST_F(ApplicationProgress, SavesBeforeTheNextAdvanceKeepTheIndexThatWasRead)
         EXPECT_EQ(storedProgress().value("levelIndex").toInt(), 1);
         shutdownRun();
     }
+}
+
+namespace {
+// Records as the store gives them back (numbers read from JSON), for comparing with what was stored.
+QVariantList asStored(const QVariantList& records)
+{
+    return QJsonDocument::fromVariant(records).toVariant().toList();
+}
+} // namespace
+
+TEST_F(ApplicationProgress, AnUnfinishedReplayLeavesTheStoredResultsAsTheyWere)
+{
+    // Results without a trophy, so that the unfinished play's points outscore the finished one.
+    useLevels(turnOneLevels(4, 100));
+    const QVariantList results = {metric("NoTrophy", 100), metric("NoTrophy", 100), metric("NoTrophy", 100)};
+    for (const bool throughPauseMenu : {true, false}) {
+        SCOPED_TRACE(throughPauseMenu ? "pause, main menu, then the window closed on the title"
+                                      : "the window closed in the middle of the replay");
+        removeStore();
+        launchWith(results, 3);
+        chooseInTrophyRoom(1, DifficultyLevel::MEDIUM);
+        ASSERT_TRUE(waitForLevelStart());
+        scorePoints(300);
+        if (throughPauseMenu) {
+            ASSERT_TRUE(leaveThroughPauseMenu());
+        }
+        EXPECT_TRUE(app().NWRequestOSExit());
+        EXPECT_EQ(storedMetrics(), asStored(results))
+            << "no result from an unfinished play, and none for a level never played";
+
+        restart();
+        continueGame();
+        EXPECT_EQ(app().levelModel()->index, 3u) << "continue starts the first level never played";
+        shutdownRun();
+    }
+}
+
+TEST_F(ApplicationProgress, AReplayOfTheNextUnplayedLevelLeftUnfinishedLeavesItUnplayed)
+{
+    for (const bool throughPauseMenu : {true, false}) {
+        SCOPED_TRACE(throughPauseMenu ? "pause, main menu, quit" : "the window closed in the middle of the level");
+        removeStore();
+        launchWith({metric("GoldTrophy", 900)}, 1);
+        chooseInTrophyRoom(1, DifficultyLevel::HARD); // the next level to play, from the trophy room
+        ASSERT_TRUE(waitForLevelStart());
+        clickTile(1, 0);
+        advance(1000);
+        ASSERT_EQ(campaign().getLevelMetrics().size(), 2) << "the move is counted in the level's record";
+        if (throughPauseMenu) {
+            ASSERT_TRUE(leaveThroughPauseMenu());
+            ASSERT_TRUE(pressMenu("quit"));
+        } else {
+            EXPECT_TRUE(app().NWRequestOSExit());
+        }
+        EXPECT_EQ(storedMetrics().size(), 1);
+
+        restart();
+        continueGame();
+        EXPECT_EQ(app().levelModel()->index, 1u);
+        shutdownRun();
+    }
+}
+
+TEST_F(ApplicationProgress, ContinuingPlaysOnTheStoredDifficultyAndStoresTheOneItPlays)
+{
+    launchWith({metric("GoldTrophy", 900)}, 1); // stored on "hardcore (hard)"
+    continueGame();
+    reportLeak();
+    ASSERT_TRUE(waitForLevelStart());
+    reportLeak();
+    ASSERT_TRUE(answerDifficultyOffer(true, false)); // easy for good, stored by the next save
+    ASSERT_TRUE(waitForLevelStart());
+    EXPECT_EQ(app().levelModel()->getDifficultyLevel(), DifficultyLevel::EASY);
+    ASSERT_TRUE(leaveThroughPauseMenu()); // stores nothing
+
+    continueGame();
+    const QString stored = storedProgress().value("difficultyLevel").toString();
+    EXPECT_EQ(stored, DifficultyLevel::HARD);
+    EXPECT_EQ(app().levelModel()->getDifficultyLevel(), stored);
+    EXPECT_TRUE(app().NWRequestOSExit());
+    EXPECT_EQ(storedProgress().value("difficultyLevel").toString(), app().levelModel()->getDifficultyLevel())
+        << "what is stored is what the next level plays on";
 }

@@ -159,6 +159,19 @@ TEST_F(GameStateModelTest, RetryMetricComesBackOnlyWhenBetter)
     EXPECT_TRUE(model.getLevelMetrics().isEmpty());
 }
 
+TEST_F(GameStateModelTest, RestoringTheRetryMetricPutsItBackWhateverTheRecordHolds)
+{
+    model.setLevelIndex(1);
+    model.setRetryMetric(metric(100, "NoTrophy"));
+    model.setLevelScore(300); // an unfinished play that outscores the earlier result
+    model.restoreRetryMetric();
+    EXPECT_EQ(model.getLevelMetrics().value(1).toMap(), metric(100, "NoTrophy"));
+    EXPECT_EQ(model.score(), 100);
+    EXPECT_FALSE(model.retryMetric());
+    model.restoreRetryMetric(); // nothing remembered: nothing changes
+    EXPECT_EQ(model.getLevelMetrics().value(1).toMap(), metric(100, "NoTrophy"));
+}
+
 TEST_F(GameStateModelTest, ResetKeepsDifficultyAndSavedFields)
 {
     model.difficultyLevel = "easyCampaign";

@@ -14,4 +14,9 @@ list(APPEND FLUMORA_SCENARIOS
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationLotdTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationMilestonesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationLayoutTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationRandomTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameProcessTest.cpp
 )
+# The game program itself, started by the test (the target is made in the top directory).
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/GameProcessTest.cpp
+  APPEND PROPERTY COMPILE_DEFINITIONS FLUMORA_GAME_BINARY="$<TARGET_FILE:flumora_game>")

@@ -8,5 +8,6 @@ list(APPEND FLUMORA_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/utils/TimeManagerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/ParticleTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameStateModelTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressKeeperTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/awards/AwardDefTest.cpp
 )

@@ -218,3 +218,42 @@ TEST(TextFieldTest, TypingRespectsSelectionAndTheCharacterLimit)
     EXPECT_FALSE(dynamic.handleKey(key('Q', QStringLiteral("q"))));
     EXPECT_EQ(dynamic.text(), QString());
 }
+
+// An emoji is two UTF-16 units and an accented letter may be a letter and a mark: each is one
+// character to type, to count against the limit, to step over and to delete.
+TEST(TextFieldTest, TypingKeepsWholeCharacters)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x99\x82");     // U+1F642, a surrogate pair
+    const QString acute = QString::fromUtf8("\xCC\x81");             // U+0301, a combining mark
+    TextField tf;
+    tf.setType(TextField::Type::Input);
+    tf.setMaxChars(4);
+
+    for (const QString& typed : {QStringLiteral("Z"), smile})
+        EXPECT_TRUE(tf.handleKey(key('A', typed)));
+    EXPECT_EQ(tf.text(), QStringLiteral("Z") + smile);
+    // A key that brings only half a pair as its character code types nothing.
+    KeyboardEvent half(KeyboardEvent::KEY_DOWN, true, false, smile.at(0).unicode(), 0);
+    EXPECT_FALSE(tf.handleKey(half));
+    tf.insertText(QString(smile.at(1)));
+    EXPECT_EQ(tf.text(), QStringLiteral("Z") + smile);
+
+    tf.insertText(QStringLiteral("e") + acute); // one character, though two units
+    tf.insertText(smile + smile);                // room for one whole emoji only
+    EXPECT_EQ(tf.text(), QStringLiteral("Z") + smile + QStringLiteral("e") + acute + smile);
+    tf.insertText(acute); // joins the emoji before it: adds no character, so it fits
+    tf.insertText(QStringLiteral("x")); // full
+    EXPECT_EQ(tf.text(), QStringLiteral("Z") + smile + QStringLiteral("e") + acute + smile + acute);
+
+    // The caret steps over whole characters; backspace and delete remove whole ones.
+    tf.handleKey(key(KeyboardEvent::BACKSPACE));
+    EXPECT_EQ(tf.text(), QStringLiteral("Z") + smile + QStringLiteral("e") + acute);
+    tf.handleKey(key(KeyboardEvent::LEFT));
+    EXPECT_EQ(tf.caretIndex(), 3);
+    tf.handleKey(key(KeyboardEvent::LEFT));
+    EXPECT_EQ(tf.caretIndex(), 1);
+    tf.handleKey(key(46)); // Delete
+    EXPECT_EQ(tf.text(), QStringLiteral("Ze") + acute);
+    tf.handleKey(key(KeyboardEvent::RIGHT));
+    EXPECT_EQ(tf.caretIndex(), 3);
+}

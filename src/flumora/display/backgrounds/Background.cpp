@@ -79,6 +79,14 @@ void Background::enableChildCaching(runtime::DisplayObjectContainer& container)
         child->setCacheAsBitmap(true);
 }
 
+void Background::stopDimming()
+{
+    if (darkenTween) {
+        darkenTween->kill();
+        darkenTween.reset();
+    }
+}
+
 void Background::dispatchHideComplete()
 {
     UIEvent event(UIEvent::HIDE_COMPLETE);

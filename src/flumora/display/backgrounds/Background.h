@@ -1,6 +1,7 @@
 #pragma once
 #include "display/backgrounds/Backgroundable.h"
 #include "runtime/Sprite.h"
+#include "runtime/Tween.h"
 #include <QString>
 #include <memory>
 
@@ -46,6 +47,11 @@ protected:
     static void enableChildCaching(runtime::DisplayObjectContainer& container);
     // Sends "hideComplete" from this background.
     void dispatchHideComplete();
+    // Stops the tween of the latest darken or lighten, so that the request made now decides how
+    // the scene ends up, whatever the delays of the earlier one.
+    void stopDimming();
+    // The tween of the latest darken or lighten (and of the hills' entry, which brightens too).
+    runtime::TweenHandle darkenTween;
 };
 using BackgroundPtr = std::shared_ptr<Background>;
 

@@ -110,6 +110,35 @@ TEST_F(BackgroundFactoryTest, DarkenWaitsASecondAndReachesFullDimmingAt2_6s)
     }
 }
 
+// Whichever of darken and lighten came last decides, however their delays overlap: a pause
+// right after the way back to the title (whose brightening waits 2.9 s) must stay dim.
+TEST_F(BackgroundFactoryTest, TheNewestOfDarkenAndLightenDecides)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Background&)> first, second;
+        double ends;
+    };
+    const Case cases[] = {
+        {"lighten(2.9), then darken(0)", [](Background& b) { b.lighten(2.9); }, [](Background& b) { b.darken(0); }, 1},
+        {"darken(3), then lighten(0)", [](Background& b) { b.darken(3); }, [](Background& b) { b.lighten(0); }, 0},
+        {"lighten(2.9), then darken at once", [](Background& b) { b.lighten(2.9); },
+         [](Background& b) { b.darken(0, true); }, 1},
+    };
+    for (const char* id : SCENES) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(id) + ": " + c.name);
+            BackgroundPtr bg = entered(QString::fromLatin1(id));
+            c.first(*bg);
+            advance(500);
+            c.second(*bg);
+            advance(8000);
+            EXPECT_NEAR(dimming(*bg), c.ends, 1e-9);
+            bg->shutdown();
+        }
+    }
+}
+
 TEST_F(BackgroundFactoryTest, ImmediateDarkenDimsAtOnce)
 {
     for (const char* id : SCENES) {

@@ -12,13 +12,17 @@ namespace {
 
 class ProfileDialogsTest : public dialogtest::DialogTestFixture {
 protected:
+    // One key a character, as the window hands them over: the text of the key, and as its
+    // character code the first UTF-16 unit of it.
     void typeText(const QString& text)
     {
-        for (const QChar ch : text) {
-            runtime::KeyboardEvent down(runtime::KeyboardEvent::KEY_DOWN, true, false, ch.unicode(), ch.toUpper().unicode());
-            down.text = ch;
+        for (const char32_t c : text.toUcs4()) {
+            const QString typed = QString::fromUcs4(&c, 1);
+            const QChar first = typed.at(0);
+            runtime::KeyboardEvent down(runtime::KeyboardEvent::KEY_DOWN, true, false, first.unicode(), first.toUpper().unicode());
+            down.text = typed;
             stage().keyDown(down);
-            runtime::KeyboardEvent up(runtime::KeyboardEvent::KEY_UP, true, false, ch.unicode(), ch.toUpper().unicode());
+            runtime::KeyboardEvent up(runtime::KeyboardEvent::KEY_UP, true, false, first.unicode(), first.toUpper().unicode());
             stage().keyUp(up);
         }
     }
@@ -208,6 +212,22 @@ TEST_F(ProfileDialogsTest, TheInputTakesAtMostThirtyTwoCharacters)
     EXPECT_EQ(name->txtYourName()->text(), QString(32, QLatin1Char('w')));
     key(runtime::KeyboardEvent::ENTER);
     EXPECT_EQ(reports.at(0).params->value(QStringLiteral("name")).toString().size(), 32);
+}
+
+TEST_F(ProfileDialogsTest, ANameKeepsWholeCharactersAndTheLimitCountsThem)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x99\x82");
+    auto name = shown(EnterNameModal::create());
+    typeText(QStringLiteral("Zoe ") + smile);
+    key(runtime::KeyboardEvent::ENTER);
+    const QString saved = reports.at(0).params->value(QStringLiteral("name")).toString();
+    EXPECT_EQ(saved, QStringLiteral("Zoe ") + smile);
+    EXPECT_EQ(QString::fromUtf8(saved.toUtf8()), saved) << "no half of a character that UTF-8 cannot hold";
+
+    name->selectText();
+    key(runtime::KeyboardEvent::BACKSPACE);
+    typeText(QString(31, QLatin1Char('w')) + smile + smile);
+    EXPECT_EQ(name->txtYourName()->text(), QString(31, QLatin1Char('w')) + smile) << "32 characters, 33 units";
 }
 
 TEST_F(ProfileDialogsTest, EnterSavesEscapeCancelsAndOnlyWhileTheInputHasTheKeyboard)

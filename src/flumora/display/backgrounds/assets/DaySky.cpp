@@ -48,6 +48,7 @@ void DaySky::darken(double delay, bool immediate)
 {
     if (!bmpDaySky)
         return;
+    stopDimming();
     if (immediate) {
         bmpDaySky->setAlpha(DIM_ALPHA);
         return;
@@ -55,21 +56,23 @@ void DaySky::darken(double delay, bool immediate)
     runtime::TweenVars vars;
     vars.alpha = DIM_ALPHA;
     vars.delay = DIM_WAIT + delay;
-    runtime::Tween::to(bmpDaySky, DIM_TIME, std::move(vars));
+    darkenTween = runtime::Tween::to(bmpDaySky, DIM_TIME, std::move(vars));
 }
 
 void DaySky::lighten(double delay)
 {
     if (!bmpDaySky)
         return;
+    stopDimming();
     runtime::TweenVars vars;
     vars.alpha = 1;
     vars.delay = DIM_WAIT + delay;
-    runtime::Tween::to(bmpDaySky, DIM_TIME, std::move(vars));
+    darkenTween = runtime::Tween::to(bmpDaySky, DIM_TIME, std::move(vars));
 }
 
 void DaySky::shutdown()
 {
+    stopDimming();
     runtime::Tween::killTweensOf(static_cast<runtime::DisplayObject*>(this));
     if (bmpDaySky) {
         runtime::Tween::killTweensOf(bmpDaySky.get());

@@ -83,11 +83,12 @@ void HillsBackground::show()
             self->mergeLayers();
     }, this);
 
+    stopDimming();
     spriteAssets->setColorTransform(towardBlack(1));
     runtime::TweenVars colours;
     colours.colorTransform = runtime::ColorTransform();
     colours.delay = COLOUR_DELAY;
-    runtime::Tween::to(spriteAssets, COLOUR_FADE, std::move(colours));
+    darkenTween = runtime::Tween::to(spriteAssets, COLOUR_FADE, std::move(colours));
 }
 
 void HillsBackground::hide()
@@ -106,6 +107,7 @@ void HillsBackground::darken(double delay, bool immediate)
 {
     if (!spriteAssets)
         return;
+    stopDimming();
     if (immediate) {
         spriteAssets->setColorTransform(towardBlack(1));
         return;
@@ -120,13 +122,14 @@ void HillsBackground::lighten(double delay)
 {
     if (!spriteAssets)
         return;
+    stopDimming();
     // Dark at once, then brightened: a lighten with no darken before it flashes to black first.
     spriteAssets->setColorTransform(runtime::ColorTransform());
     spriteAssets->setColorTransform(towardBlack(1));
     runtime::TweenVars vars;
     vars.colorTransform = runtime::ColorTransform();
     vars.delay = DIM_WAIT + delay;
-    runtime::Tween::to(spriteAssets, DIM_TIME, std::move(vars));
+    darkenTween = runtime::Tween::to(spriteAssets, DIM_TIME, std::move(vars));
 }
 
 void HillsBackground::mergeLayers()
@@ -184,10 +187,7 @@ void HillsBackground::flatten(int first, int count, const std::optional<runtime:
 void HillsBackground::shutdown()
 {
     runtime::Tween::killDelayedCallsTo(this);
-    if (darkenTween) {
-        darkenTween->kill();
-        darkenTween.reset();
-    }
+    stopDimming();
     if (spriteAssets) {
         runtime::Tween::killTweensOf(spriteAssets.get());
         // The pieces' own rises too, so nothing moves a dropped drawing.

@@ -38,9 +38,6 @@ protected:
     void flatten(int first, int count, const std::optional<runtime::Rect>& within = std::nullopt);
 
     runtime::BitmapPtr bmpBlueWash;
-    // The latest darken's tween, so shutdown can cancel it.
-    runtime::TweenHandle darkenTween;
-
 private:
     // Once every piece has risen, each run of neighbouring hill layers (whatever a screen put
     // among them stays apart) becomes one picture: the pieces never move again.

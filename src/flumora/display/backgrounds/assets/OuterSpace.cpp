@@ -56,6 +56,7 @@ void OuterSpace::darken(double delay, bool immediate)
 {
     if (!bmpOuterSpace)
         return;
+    stopDimming();
     if (immediate) {
         bmpOuterSpace->setColorTransform(towardBlack(DIM_AMOUNT));
         return;
@@ -63,24 +64,26 @@ void OuterSpace::darken(double delay, bool immediate)
     runtime::TweenVars vars;
     vars.colorTransform = towardBlack(DIM_AMOUNT);
     vars.delay = DIM_WAIT + delay;
-    runtime::Tween::to(bmpOuterSpace, DIM_TIME, std::move(vars));
+    darkenTween = runtime::Tween::to(bmpOuterSpace, DIM_TIME, std::move(vars));
 }
 
 void OuterSpace::lighten(double delay)
 {
     if (!bmpOuterSpace)
         return;
+    stopDimming();
     setFilters({});
     bmpOuterSpace->setColorTransform(runtime::ColorTransform());
     bmpOuterSpace->setColorTransform(towardBlack(DIM_AMOUNT));
     runtime::TweenVars vars;
     vars.colorTransform = runtime::ColorTransform();
     vars.delay = DIM_WAIT + delay;
-    runtime::Tween::to(bmpOuterSpace, DIM_TIME, std::move(vars));
+    darkenTween = runtime::Tween::to(bmpOuterSpace, DIM_TIME, std::move(vars));
 }
 
 void OuterSpace::shutdown()
 {
+    stopDimming();
     runtime::Tween::killTweensOf(static_cast<runtime::DisplayObject*>(this));
     runtime::Tween::killDelayedCallsTo(this);
     if (bmpOuterSpace) {

@@ -1,0 +1,188 @@
+// The game program itself, run as a player's desktop runs it (offscreen here), and ended the
+// way a system ends programs: by a signal.
+#include "ApplicationHarness.h"
+#include "flumora/AppContext.h"
+#include "flumora/Config.h"
+#include "flumora/display/TitleScreen.h"
+#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QUdpSocket>
+#include <QtEndian>
+#include <cstring>
+#include <memory>
+
+using namespace apptest;
+using flumora::Application;
+
+namespace {
+
+// Touches reach the offscreen game through Qt's TUIO input (OSC bundles over loopback UDP), with
+// positions as fractions of the window.
+class TouchSender {
+public:
+    explicit TouchSender(quint16 port) : m_port(port) {}
+
+    void tap(double fx, double fy)
+    {
+        const qint32 id = ++m_session;
+        send({message("alive", {id}), set(id, float(fx), float(fy)), fseq()});
+        send({message("alive", {}), fseq()});
+    }
+
+private:
+    static QByteArray padded(QByteArray text)
+    {
+        text.append('\0');
+        while (text.size() % 4)
+            text.append('\0');
+        return text;
+    }
+    static QByteArray int32(qint32 v)
+    {
+        QByteArray out(4, '\0');
+        qToBigEndian(v, out.data());
+        return out;
+    }
+    static QByteArray float32(float f)
+    {
+        quint32 bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        return int32(qint32(bits));
+    }
+    static QByteArray message(const QByteArray& kind, const QList<qint32>& ints)
+    {
+        QByteArray types = ",s" + QByteArray(ints.size(), 'i');
+        QByteArray args = padded(kind);
+        for (qint32 v : ints)
+            args += int32(v);
+        return padded("/tuio/2Dcur") + padded(types) + args;
+    }
+    static QByteArray set(qint32 id, float x, float y)
+    {
+        return padded("/tuio/2Dcur") + padded(",sifffff") + padded("set") + int32(id) + float32(x) + float32(y) +
+               float32(0) + float32(0) + float32(0);
+    }
+    QByteArray fseq() { return message("fseq", {++m_frame}); }
+    void send(const QList<QByteArray>& messages)
+    {
+        QByteArray bundle = padded("#bundle") + int32(0) + int32(1); // time tag: at once
+        for (const QByteArray& m : messages)
+            bundle += int32(qint32(m.size())) + m;
+        m_socket.writeDatagram(bundle, QHostAddress::LocalHost, m_port);
+    }
+
+    QUdpSocket m_socket;
+    quint16 m_port;
+    qint32 m_session = 0;
+    qint32 m_frame = 0;
+};
+
+quint16 freeUdpPort()
+{
+    QUdpSocket probe;
+    if (!probe.bind(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.localPort();
+}
+
+} // namespace
+
+class GameProcess : public ApplicationHarness {
+protected:
+    // Where on the screen, as fractions of it, the title's first menu row lies both before and
+    // after "start game" is pressed ("start game", then "continue"), measured on the game itself.
+    QPointF firstMenuRow()
+    {
+        storeProgressAt(1);
+        launch();
+        std::vector<runtime::Rect> rows;
+        for (const QString& label : {QStringLiteral("start game"), QStringLiteral("continue")}) {
+            flumora::TextButton* button = standingMenuButton(label);
+            EXPECT_TRUE(button) << label.toStdString();
+            if (!button)
+                return {};
+            EXPECT_EQ(button, app().titleScreen()->buttons().front().get()) << "the first row";
+            rows.push_back(button->getBounds(&stage()));
+            clickOn(*button);
+        }
+        shutdownRun();
+        const runtime::Rect both = rows[0].intersected(rows[1]);
+        const runtime::Rect screen = flumora::AppContext::screenRect();
+        return QPointF((both.center().x() - screen.x()) / screen.width(), (both.center().y() - screen.y()) / screen.height());
+    }
+};
+
+TEST_F(GameProcess, SigtermInTheMiddleOfALevelStoresTheProgressAndEndsTheGame)
+{
+    const QPointF row = firstMenuRow();
+    ASSERT_FALSE(row.isNull());
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString dataDir = home.filePath("data");
+    const QString storeDir = dataDir + "/Flumora"; // the application's data folder under XDG_DATA_HOME
+    ASSERT_TRUE(QDir().mkpath(storeDir));
+    QVariantMap progress = flumora::GameStateModel::getEmptyForm();
+    progress["levelMetrics"] = QVariantList{QVariantMap{{"score", 900}, {"moves", 2}, {"time", 3000}, {"trophy", "GoldTrophy"}, {"pipes", 5}}};
+    progress["levelIndex"] = 1;
+    flumora::Config windowed; // a window the size of the screen picture, so that touches map one to one
+    windowed.fullscreenMode = false;
+    ASSERT_TRUE(writeStoredRecord(storeDir, "gameConfig", windowed.toExternalForm()));
+    ASSERT_TRUE(writeStoredRecord(
+        storeDir, "profiles", {{"gameProfiles", QVariantMap{{"Player 1", progress}}}, {"activeProfile", "Player 1"}}));
+    auto store = vozevozeruvu::SOSaveStateManagerImpl::create(Application::APP_ID + Application::VERSION, storeDir);
+
+    const quint16 port = freeUdpPort();
+    ASSERT_NE(port, 0);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", dataDir);
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("SDL_AUDIODRIVER", "dummy");
+    env.insert("QT_QPA_GENERIC_PLUGINS", QString("tuiotouch:udp=%1").arg(port));
+    env.insert("QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS", "1");
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.setProcessChannelMode(QProcess::MergedChannels);
+    game.start(QStringLiteral(FLUMORA_GAME_BINARY), {});
+    ASSERT_TRUE(game.waitForStarted(10000));
+    // Whatever fails below, no game is left running.
+    const std::unique_ptr<QProcess, void (*)(QProcess*)> reaper(&game, [](QProcess* p) {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(10000);
+        }
+    });
+
+    // Tap the first menu row until the level has started: "start game", then "continue". The
+    // first level start shows the banner ad, which the game reports.
+    TouchSender touch(port);
+    QByteArray said;
+    for (int tries = 0; tries < 200 && !said.contains("AdMob.showAd(") && game.state() == QProcess::Running; ++tries) {
+        touch.tap(row.x(), row.y());
+        game.waitForReadyRead(300);
+        said += game.readAll();
+    }
+    ASSERT_TRUE(said.contains("AdMob.showAd(")) << said.toStdString();
+
+    // What the store holds from here on is what the signal's exit path writes.
+    ASSERT_TRUE(QFile::remove(store->filePath()));
+    game.terminate(); // SIGTERM
+    const bool ended = game.waitForFinished(10000);
+    said += game.readAll();
+    ASSERT_TRUE(ended) << "still running 10 s after SIGTERM\n" << said.toStdString();
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(game.exitCode(), 0);
+
+    const auto profiles = vozevozeruvu::SOSaveStateManagerImpl::create(Application::APP_ID + Application::VERSION, storeDir)
+                              ->storedForm("profiles");
+    ASSERT_TRUE(profiles) << "the exit path stored the progress\n" << said.toStdString();
+    const QVariantMap stored = profiles->value("gameProfiles").toMap().value("Player 1").toMap();
+    EXPECT_EQ(stored.value("levelIndex").toInt(), 1) << "the level in play";
+    EXPECT_EQ(stored.value("levelMetrics").toList().size(), 1) << "the unfinished level is not a result";
+}
