@@ -1,12 +1,41 @@
 #include "runtime/Bitmap.h"
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 namespace runtime {
 
 Bitmap::Bitmap(BitmapDataPtr data, bool pixelSnapping, bool smoothing)
     : m_data(std::move(data)), m_pixelSnapping(pixelSnapping), m_smoothing(smoothing)
 {
+    if (m_data)
+        m_data->addViewer(this);
+}
+
+Bitmap::~Bitmap()
+{
+    if (m_data)
+        m_data->removeViewer(this);
+}
+
+void Bitmap::setBitmapData(BitmapDataPtr d)
+{
+    if (d == m_data)
+        return;
+    if (m_data)
+        m_data->removeViewer(this);
+    m_data = std::move(d);
+    if (m_data)
+        m_data->addViewer(this);
+    contentChanged();
+}
+
+void Bitmap::setSmoothing(bool v)
+{
+    if (v == m_smoothing)
+        return;
+    m_smoothing = v;
+    contentChanged();
 }
 
 const QImage& Bitmap::recoloured(const std::vector<FilterPtr>& colorMatrices, const ColorTransform& ct) const
@@ -20,7 +49,7 @@ const QImage& Bitmap::recoloured(const std::vector<FilterPtr>& colorMatrices, co
             by.insert(by.end(), cm->matrix.begin(), cm->matrix.end());
     by.insert(by.end(), {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, ct.redOffset,
                          ct.greenOffset, ct.blueOffset, ct.alphaOffset});
-    const QImage& source = m_data->image();
+    const QImage& source = std::as_const(*m_data).image();
     if (m_recolouredKey == source.cacheKey() && m_recolouredBy == by && !m_recoloured.isNull())
         return m_recoloured;
     QImage img = source.copy();
@@ -45,7 +74,8 @@ bool Bitmap::hitTestContent(const Point& local) const { return contentBounds().c
 
 void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
 {
-    if (!m_data || m_data->isDisposed() || m_data->image().isNull())
+    const BitmapData* data = m_data.get();
+    if (!data || data->isDisposed() || data->image().isNull())
         return;
     const QTransform original = painter.worldTransform();
     QTransform t = original;
@@ -55,25 +85,20 @@ void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
         t = QTransform(t.m11(), t.m12(), t.m21(), t.m22(), std::round(t.dx()), std::round(t.dy()));
     if (m_pixelSnapping && t.type() <= QTransform::TxTranslate) {
         painter.setWorldTransform(t);
-        painter.drawImage(QPointF(0, 0), m_data->image());
+        painter.drawImage(QPointF(0, 0), data->image());
         painter.setWorldTransform(original);
         return;
     }
     const bool smooth = m_smoothing && state.smoothing;
-    const QImage& image = m_data->image();
-    // Still (same picture, same scale and turn, same sub-pixel place as last time): blit a copy
-    // resampled once. Moving or animated pictures are resampled directly.
-    const bool still = t.type() <= QTransform::TxShear && image.cacheKey() == m_lastImageKey &&
-                       t.m11() == m_lastTransform.m11() && t.m12() == m_lastTransform.m12() &&
-                       t.m21() == m_lastTransform.m21() && t.m22() == m_lastTransform.m22() &&
-                       t.dx() - std::floor(t.dx()) == m_lastTransform.dx() - std::floor(m_lastTransform.dx()) &&
-                       t.dy() - std::floor(t.dy()) == m_lastTransform.dy() - std::floor(m_lastTransform.dy());
-    m_lastTransform = t;
-    m_lastImageKey = image.cacheKey();
+    const QImage& image = data->image();
+    // A resampled picture is drawn from a copy resampled once on whole device pixels (kept while
+    // the picture, its scale and turn and its sub-pixel place stay), then blitted. Always, not
+    // only when it stands still: a copy's pixels do not depend on what else is repainted, so a
+    // picture partly repainted matches one drawn whole.
     const bool resampled = t.type() >= QTransform::TxScale || (smooth && (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())));
-    if (still && resampled && static_cast<qint64>(image.width()) * image.height() <= 4096 * 4096) {
+    if (t.type() <= QTransform::TxShear && resampled && static_cast<qint64>(image.width()) * image.height() <= 4096 * 4096) {
         QPoint origin;
-        const QImage& copy = m_data->transformedCopy(t, smooth, painter.testRenderHint(QPainter::Antialiasing), origin);
+        const QImage& copy = data->transformedCopy(t, smooth, painter.testRenderHint(QPainter::Antialiasing), origin);
         painter.setWorldTransform(QTransform());
         painter.drawImage(origin, copy);
         painter.setWorldTransform(original);

@@ -9,10 +9,18 @@ class QPainter;
 
 namespace runtime {
 
-// Vector drawing commands of a Shape or Sprite, replayed when drawn.
+class DisplayObject;
+
+// Vector drawing commands of a Shape or Sprite, replayed when drawn. Every command tells the
+// object it belongs to that its drawing changed.
 class Graphics {
 public:
     enum class GradientType { Linear, Radial };
+
+    explicit Graphics(DisplayObject* owner = nullptr) : m_owner(owner) {}
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
 
     void clear();
     void beginFill(std::uint32_t rgb, double alpha = 1.0);
@@ -63,6 +71,8 @@ private:
         Fill fill;
         Line line;
     };
+    void changed();
+    void unwatchFills();
     void flush();
     void flushStroke();
     void startPaths();
@@ -78,6 +88,8 @@ private:
     Fill m_fill;
     Line m_line;
     QPointF m_pen;
+    DisplayObject* m_owner;
+    std::vector<BitmapDataPtr> m_watched; // pictures of bitmap fills, whose changes repaint the owner
 };
 
 } // namespace runtime

@@ -7,6 +7,7 @@
 #include "runtime/Stage.h"
 #include <QPainter>
 #include <QPaintDevice>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -136,6 +137,14 @@ std::vector<FilterPtr> liveFilters(const DisplayObject& o)
 
 bool hasArea(const QRectF& r) { return r.width() > 0 || r.height() > 0; }
 
+// Stage space → the target rectangle of a view.
+QTransform viewTransform(const Rect& area, const QRectF& target)
+{
+    return QTransform::fromTranslate(-area.x(), -area.y()) *
+           QTransform::fromScale(target.width() / area.width(), target.height() / area.height()) *
+           QTransform::fromTranslate(target.x(), target.y());
+}
+
 QRectF unite(const QRectF& a, const QRectF& b)
 {
     if (!hasArea(a))
@@ -190,6 +199,162 @@ QRect visibleDeviceArea(const QPainter& painter)
 void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const Matrix& parentM, double alpha,
               bool smoothing, bool effects);
 
+// While a changed region is repainted: the painter it is drawn with and the region, so that
+// subtrees that lie wholly outside it are skipped.
+struct Cull {
+    const QPainter* painter = nullptr;
+    QRegion region;
+};
+Cull g_cull;
+
+// Anti-aliased edges and pictures snapped to whole pixels reach a little past their bounds.
+constexpr int kEdgeReach = 2;
+
+QRect reachOf(const QRectF& r)
+{
+    return r.toAlignedRect().adjusted(-kEdgeReach, -kEdgeReach, kEdgeReach, kEdgeReach);
+}
+
+bool isFinite(const QRectF& r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+} // namespace
+
+// The bookkeeping behind takeChangedRegion: for every object on the stage, the device area its
+// subtree covered when it was last accounted for (the same bounds the drawing uses, filters and
+// scroll rectangles included).
+struct PaintTracking {
+    // Clears the change flags of a subtree that is not accounted for (it shows nothing).
+    static void settle(DisplayObject& o)
+    {
+        auto& t = o.m_track;
+        if (!t.selfDirty && !t.childDirty && t.gone.empty())
+            return;
+        const bool below = t.childDirty;
+        t.selfDirty = t.childDirty = false;
+        t.gone.clear();
+        if (o.m_mask)
+            settle(*o.m_mask);
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o); c && below)
+            for (const auto& child : c->children())
+                if (child)
+                    settle(*child);
+    }
+
+    static bool paintsNothing(const DisplayObject& o) { return !o.visible() || !(o.alpha() > 0); }
+
+    static Matrix contentMatrix(const DisplayObject& o, const Matrix& m)
+    {
+        if (const auto& sr = o.scrollRect())
+            return QTransform::fromTranslate(-sr->x(), -sr->y()) * m;
+        return m;
+    }
+
+    // The object's own clip and filters applied to an area of its content.
+    static QRectF finish(const DisplayObject& o, QRectF r)
+    {
+        if (o.scrollRect())
+            r = r.intersected(o.m_track.clip);
+        for (const auto& f : liveFilters(o))
+            if (hasArea(r))
+                r = QRectF(f->filterRect(r.toAlignedRect()));
+        return r;
+    }
+
+    // Works out and keeps the area of the whole subtree; `m` maps the object's local space to
+    // the device, as the drawing's.
+    static QRectF account(DisplayObject& o, const Matrix& m)
+    {
+        auto& t = o.m_track;
+        const bool below = t.childDirty;
+        t.selfDirty = t.childDirty = false;
+        t.gone.clear();
+        t.valid = true;
+        if (o.m_mask)
+            settle(*o.m_mask);
+        auto* c = dynamic_cast<DisplayObjectContainer*>(&o);
+        if (paintsNothing(o)) {
+            t.painted = t.own = t.clip = QRectF();
+            if (c && below)
+                for (const auto& child : c->children())
+                    if (child)
+                        settle(*child);
+            return {};
+        }
+        const Matrix contentM = contentMatrix(o, m);
+        t.clip = o.scrollRect() ? contentM.mapRect(*o.scrollRect()) : QRectF();
+        const Rect own = o.contentBounds();
+        t.own = hasArea(own) ? contentM.mapRect(own) : QRectF();
+        QRectF r = t.own;
+        if (c)
+            for (const auto& child : c->children())
+                if (child)
+                    r = unite(r, account(*child, ownMatrix(*child) * contentM));
+        t.painted = finish(o, r);
+        return t.painted;
+    }
+
+    // Gathers the device areas that changed below `o` (old and new areas of each changed subtree,
+    // areas of children taken away), grown by the filters and cut by the clips on the way up.
+    static void collect(DisplayObject& o, const Matrix& m, std::vector<QRectF>& out)
+    {
+        auto& t = o.m_track;
+        if (t.selfDirty || !t.valid) {
+            if (t.valid)
+                out.push_back(t.painted);
+            out.push_back(account(o, m));
+            return;
+        }
+        if (paintsNothing(o)) { // showed nothing and still shows nothing
+            settle(o);
+            return;
+        }
+        std::vector<QRectF> inner = std::move(t.gone);
+        t.gone.clear();
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o); c && t.childDirty) {
+            t.childDirty = false;
+            const Matrix contentM = contentMatrix(o, m);
+            for (const auto& child : c->children()) {
+                if (!child)
+                    continue;
+                const auto& ct = child->m_track;
+                if (ct.selfDirty || ct.childDirty || !ct.valid || !ct.gone.empty())
+                    collect(*child, ownMatrix(*child) * contentM, inner);
+            }
+            QRectF r = t.own;
+            for (const auto& child : c->children())
+                if (child && child->m_track.valid)
+                    r = unite(r, child->m_track.painted);
+            t.painted = finish(o, r);
+        }
+        t.childDirty = false;
+        for (QRectF r : inner)
+            if (hasArea(r))
+                out.push_back(finish(o, r));
+    }
+
+    static bool culled(const DisplayObject& o, const QPainter& painter)
+    {
+        if (g_cull.painter != &painter)
+            return false;
+        const auto& t = o.m_track;
+        if (!t.valid)
+            return false;
+        if (!hasArea(t.painted))
+            return true;
+        return isFinite(t.painted) && !g_cull.region.intersects(reachOf(t.painted));
+    }
+
+    static bool pending(const DisplayObject& o)
+    {
+        return o.m_track.selfDirty || o.m_track.childDirty || !o.m_track.gone.empty();
+    }
+};
+
+namespace {
+
 // Draws the mask's subtree where the tree places it, into a picture of `area` (device space).
 QImage maskImage(const DisplayObject& target, const DisplayObject& mask, const Matrix& targetParentM, const QRect& area,
                  bool smoothing)
@@ -237,7 +402,7 @@ bool loneBitmap(const DisplayObject& o, const Matrix& contentM, double alpha, bo
 void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const Matrix& parentM, double alpha,
               bool smoothing, bool effects)
 {
-    if (!(alpha > 0))
+    if (!(alpha > 0) || PaintTracking::culled(o, painter))
         return;
     Matrix contentM = m;
     std::optional<Rect> clip;
@@ -375,9 +540,7 @@ void Stage::render(QPainter& painter, const Rect& area, const QRectF& target) co
         return;
     painter.save();
     const QTransform base = painter.worldTransform();
-    const QTransform toTarget = QTransform::fromTranslate(-area.x(), -area.y()) *
-                                QTransform::fromScale(target.width() / area.width(), target.height() / area.height()) *
-                                QTransform::fromTranslate(target.x(), target.y()) * base;
+    const QTransform toTarget = viewTransform(area, target) * base;
     painter.setClipRect(target, Qt::IntersectClip);
     painter.fillRect(target, QColor::fromRgb(m_color | 0xFF000000u));
     // The stage's own transform, alpha and effects count like any other object's.
@@ -386,6 +549,83 @@ void Stage::render(QPainter& painter, const Rect& area, const QRectF& target) co
     if (visible())
         drawTree(*this, painter, ownMatrix(*this) * toTarget, toTarget, alpha(), true, true);
     g_zoom = outer;
+    painter.restore();
+}
+
+namespace {
+
+// Changed areas as bands across the whole target, close bands merged.
+QRegion bandsOf(const std::vector<QRectF>& areas, const QRect& full)
+{
+    constexpr int kJoinGap = 8;
+    std::vector<std::pair<int, int>> rows; // [top, bottom)
+    for (const QRectF& a : areas) {
+        if (!hasArea(a))
+            continue;
+        if (!isFinite(a))
+            return QRegion(full);
+        const QRect r = reachOf(a).intersected(full);
+        if (!r.isEmpty())
+            rows.emplace_back(r.top(), r.bottom() + 1);
+    }
+    if (rows.empty())
+        return {};
+    std::sort(rows.begin(), rows.end());
+    QRegion region;
+    int top = rows.front().first, bottom = rows.front().second;
+    auto flush = [&] { region += QRect(full.left(), top, full.width(), bottom - top); };
+    for (const auto& [t, b] : rows) {
+        if (t <= bottom + kJoinGap) {
+            bottom = std::max(bottom, b);
+            continue;
+        }
+        flush();
+        top = t, bottom = b;
+    }
+    flush();
+    return region;
+}
+
+} // namespace
+
+QRegion Stage::takeChangedRegion(const Rect& area, const QRectF& target)
+{
+    if (area.width() <= 0 || area.height() <= 0 || target.isEmpty())
+        return {};
+    const DeviceZoom outer = g_zoom;
+    g_zoom = {std::abs(target.width() / area.width()), std::abs(target.height() / area.height())};
+    const Matrix m = ownMatrix(*this) * viewTransform(area, target);
+    const QRect full = target.toAlignedRect();
+    QRegion changed;
+    if (!m_viewTracked || m_trackedArea != area || m_trackedTarget != target) {
+        PaintTracking::account(*this, m);
+        m_viewTracked = true;
+        m_trackedArea = area;
+        m_trackedTarget = target;
+        changed = QRegion(full);
+    } else if (PaintTracking::pending(*this)) {
+        std::vector<QRectF> areas;
+        PaintTracking::collect(*this, m, areas);
+        changed = bandsOf(areas, full);
+    }
+    g_zoom = outer;
+    return changed;
+}
+
+void Stage::render(QPainter& painter, const Rect& area, const QRectF& target, const QRegion& region) const
+{
+    if (region.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRegion(region, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    // The kept areas hold only when nothing changed since they were worked out, for this view.
+    const bool current = m_viewTracked && m_trackedArea == area && m_trackedTarget == target &&
+                         painter.worldTransform().isIdentity() && !PaintTracking::pending(*this);
+    const Cull outer = g_cull;
+    if (current)
+        g_cull = {&painter, region};
+    render(painter, area, target);
+    g_cull = outer;
     painter.restore();
 }
 

@@ -13,7 +13,7 @@ public:
     void renderContent(QPainter& painter, const RenderState& state) const override;
 
 private:
-    Graphics m_graphics;
+    Graphics m_graphics{this};
 };
 using ShapePtr = std::shared_ptr<Shape>;
 

@@ -24,7 +24,7 @@ public:
     void renderContent(QPainter& painter, const RenderState& state) const override;
 
 private:
-    Graphics m_graphics;
+    Graphics m_graphics{this};
     bool m_buttonMode = false;
     bool m_useHandCursor = true;
     std::shared_ptr<Sprite> m_hitArea;

@@ -208,6 +208,9 @@ void Stage::runFrame()
                 c.clip->advanceFrame();
         }
         DisplayObject::broadcastEnterFrame();
+        // The focused input field's caret and selection move with typing and with its own calls.
+        if (auto* field = dynamic_cast<TextField*>(focus()); field && field->type() == TextField::Type::Input)
+            field->contentChanged();
         // Things move, appear and vanish under a pointer that stands still: find out again what
         // it is over, so over/out looks do not stick to an object that has gone from under it.
         if (m_pointerInside) {
@@ -413,6 +416,10 @@ void Stage::setFocus(DisplayObject* obj)
     auto holdOld = d->focus.lock();
     d->focus = Tracked(obj);
     auto holdNew = d->focus.lock();
+    // An input field draws its caret and selection only while it has the focus.
+    for (DisplayObject* o : {old, obj})
+        if (o)
+            o->contentChanged();
     if (old) {
         FocusEvent e(FocusEvent::FOCUS_OUT, true, false, obj);
         old->dispatchEvent(e);

@@ -5,4 +5,5 @@ list(APPEND RUNTIME_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/GraphicsTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextFieldTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RenderTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ChangedRegionTest.cpp
 )

@@ -19,7 +19,7 @@ public:
 
     const runtime::BitmapDataPtr& spriteSheet() const { return m_sheet; }
     // Another sheet of the same layout (a tinted copy, for instance); the frame stays.
-    void setSpriteSheet(runtime::BitmapDataPtr sheet) { m_sheet = std::move(sheet); }
+    void setSpriteSheet(runtime::BitmapDataPtr sheet);
 
     int currentFrame() const { return m_frame; }
     int totalFrames() const { return m_totalFrames; }
@@ -43,6 +43,7 @@ public:
 private:
     void onFrame();
     int clampFrame(int frame) const;
+    void showFrame(int frame);
 
     runtime::BitmapDataPtr m_sheet;
     QRect m_frameRect;
