@@ -1,4 +1,5 @@
 #include "runtime/FramePacer.h"
+#include <algorithm>
 #include <cmath>
 
 namespace runtime {
@@ -22,6 +23,14 @@ void FramePacer::setInterval(double intervalMs)
     m_start += m_frames * m_interval;
     m_frames = 0;
     m_interval = intervalMs;
+}
+
+int FramePacer::msUntilNext(double nowMs) const
+{
+    const double wait = nextDue() - nowMs;
+    if (!(wait > 0))
+        return 0;
+    return static_cast<int>(std::min(std::ceil(wait), 1e9));
 }
 
 int FramePacer::takeDue(double nowMs)

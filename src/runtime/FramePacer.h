@@ -19,6 +19,8 @@ public:
     int takeDue(double nowMs);
     // Wall time at which the next frame is due.
     double nextDue() const { return m_start + (m_frames + 1) * m_interval; }
+    // Whole milliseconds to wait from `nowMs` for it (a timer's resolution; never early).
+    int msUntilNext(double nowMs) const;
 
 private:
     int m_maxCatchUp;

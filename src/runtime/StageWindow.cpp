@@ -162,8 +162,7 @@ void StageWindow::scheduleNextFrame()
 {
     // The frame rate may have changed (it drops to 1 while the window is in the background).
     m_pacer.setInterval(m_stage.frameInterval());
-    const double wait = m_pacer.nextDue() - wallMs();
-    m_timer.start(std::max(0, static_cast<int>(std::ceil(wait))));
+    m_timer.start(m_pacer.msUntilNext(wallMs()));
 }
 
 void StageWindow::tick()

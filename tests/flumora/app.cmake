@@ -13,4 +13,5 @@ list(APPEND FLUMORA_SCENARIOS
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationMatchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationLotdTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationMilestonesTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RepaintScenarioTest.cpp
 )

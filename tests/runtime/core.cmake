@@ -6,5 +6,6 @@ list(APPEND RUNTIME_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/TweenTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DisplayTransformTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageWindowTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FramePacingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RandomTest.cpp
 )
