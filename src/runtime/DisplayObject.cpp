@@ -66,6 +66,7 @@ DisplayObject::~DisplayObject()
 
 void DisplayObject::markChanged()
 {
+    ++s_changeSerial;
     m_track.selfDirty = true;
     flagAncestors();
 }

@@ -88,7 +88,14 @@ public:
 
     // --- pointer ---------------------------------------------------------------------------
     bool mouseEnabled() const { return m_mouseEnabled; }
-    void setMouseEnabled(bool v) { m_mouseEnabled = v; }
+    void setMouseEnabled(bool v)
+    {
+        if (v != m_mouseEnabled)
+            m_mouseEnabled = v, ++s_changeSerial;
+    }
+    // Counts every change to the tree that can change what lies under a point (looks, places,
+    // children, pointer flags): a still pointer needs a new hit test only when it moved on.
+    static std::uint64_t changeSerial() { return s_changeSerial; }
 
     // --- tree ------------------------------------------------------------------------------
     DisplayObjectContainer* parent() const { return m_parent; }
@@ -133,6 +140,7 @@ protected:
     // classes call it on every change; a subclass that draws its own content must call it too,
     // so that the window repaints the area.
     void contentChanged() { markChanged(); }
+    static inline std::uint64_t s_changeSerial = 0; // see changeSerial()
     virtual void setParent(DisplayObjectContainer* p) { m_parent = p; }
     // Bounds of own content and children in local space (containers override).
     virtual Rect localBounds() const { return contentBounds(); }

@@ -136,6 +136,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObject* child)
         flagAncestors();
     }
     hold->m_track.valid = false;
+    ++s_changeSerial;
     m_children.erase(m_children.begin() + now);
     hold->setParent(nullptr);
     // Code of the dropped object may still be running further up the stack.

@@ -17,7 +17,11 @@ public:
     // Another sprite whose shape stands in for this one's in hit tests (it may be invisible or off
     // the display list).
     const std::shared_ptr<Sprite>& hitArea() const { return m_hitArea; }
-    void setHitArea(std::shared_ptr<Sprite> s) { m_hitArea = std::move(s); }
+    void setHitArea(std::shared_ptr<Sprite> s)
+    {
+        if (s != m_hitArea)
+            m_hitArea = std::move(s), ++s_changeSerial;
+    }
 
     Rect contentBounds() const override { return m_graphics.bounds(); }
     bool hitTestContent(const Point& local) const override { return m_graphics.hitTest(local); }

@@ -63,6 +63,7 @@ struct Stage::Impl {
     bool downOnStage = false;
     int busy = 0;
     bool inFrame = false;
+    std::uint64_t hoverSerial = 0; // the tree's change serial at the last hover test of a frame
 };
 
 namespace {
@@ -213,7 +214,8 @@ void Stage::runFrame()
             field->contentChanged();
         // Things move, appear and vanish under a pointer that stands still: find out again what
         // it is over, so over/out looks do not stick to an object that has gone from under it.
-        if (m_pointerInside) {
+        if (m_pointerInside && d->hoverSerial != changeSerial()) {
+            d->hoverSerial = changeSerial();
             auto target = Tracked(hitTest(m_mouse));
             auto hold = target.lock();
             updateHover(target.raw);
