@@ -46,6 +46,7 @@ void Graphics::clear()
     unwatchFills();
     m_items.clear();
     m_path = QPainterPath();
+    m_pathRect.reset();
     m_strokePath = QPainterPath();
     m_pendingStrokes.clear();
     m_fill = Fill();
@@ -79,9 +80,11 @@ void Graphics::flush()
         Item item;
         item.path = m_path;
         item.fill = m_fill;
+        item.rect = m_pathRect;
         m_items.push_back(std::move(item));
     }
     m_path = QPainterPath();
+    m_pathRect.reset();
     for (auto& s : m_pendingStrokes)
         m_items.push_back(std::move(s));
     m_pendingStrokes.clear();
@@ -148,6 +151,7 @@ void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha)
 void Graphics::moveTo(double x, double y)
 {
     changed();
+    m_pathRect.reset();
     m_pen = QPointF(x, y);
     if (m_fill.kind != Fill::Kind::None)
         m_path.moveTo(m_pen);
@@ -158,6 +162,7 @@ void Graphics::moveTo(double x, double y)
 void Graphics::lineTo(double x, double y)
 {
     changed();
+    m_pathRect.reset();
     startPaths();
     m_pen = QPointF(x, y);
     if (m_fill.kind != Fill::Kind::None)
@@ -169,6 +174,7 @@ void Graphics::lineTo(double x, double y)
 void Graphics::curveTo(double cx, double cy, double ax, double ay)
 {
     changed();
+    m_pathRect.reset();
     startPaths();
     m_pen = QPointF(ax, ay);
     if (m_fill.kind != Fill::Kind::None)
@@ -180,6 +186,7 @@ void Graphics::curveTo(double cx, double cy, double ax, double ay)
 void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double ax, double ay)
 {
     changed();
+    m_pathRect.reset();
     startPaths();
     m_pen = QPointF(ax, ay);
     if (m_fill.kind != Fill::Kind::None)
@@ -192,8 +199,13 @@ void Graphics::drawRect(double x, double y, double w, double h)
 {
     changed();
     const QRectF r(x, y, w, h);
-    if (m_fill.kind != Fill::Kind::None)
+    if (m_fill.kind != Fill::Kind::None) {
+        if (m_path.elementCount() == 0)
+            m_pathRect = r;
+        else
+            m_pathRect.reset();
         m_path.addRect(r);
+    }
     if (lineOn(m_line.thickness))
         m_strokePath.addRect(r);
     m_pen = QPointF(x, y);
@@ -202,6 +214,7 @@ void Graphics::drawRect(double x, double y, double w, double h)
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH)
 {
     changed();
+    m_pathRect.reset();
     if (ellipseH < 0 || std::isnan(ellipseH))
         ellipseH = ellipseW;
     const QRectF r(x, y, w, h);
@@ -221,6 +234,7 @@ void Graphics::drawCircle(double x, double y, double radius)
 void Graphics::drawEllipse(double x, double y, double w, double h)
 {
     changed();
+    m_pathRect.reset();
     const QRectF r(x, y, w, h);
     if (m_fill.kind != Fill::Kind::None)
         m_path.addEllipse(r);
@@ -309,7 +323,11 @@ void Graphics::paintItem(QPainter& painter, const Item& item)
     case Fill::Kind::None:
         break;
     case Fill::Kind::Solid:
-        painter.fillPath(item.path, colorOf(f.rgb, f.alpha));
+        // A lone rectangle shown unturned is filled as a rectangle, not rasterised as a path.
+        if (item.rect && painter.worldTransform().type() <= QTransform::TxScale)
+            painter.fillRect(item.rect->normalized(), colorOf(f.rgb, f.alpha));
+        else
+            painter.fillPath(item.path, colorOf(f.rgb, f.alpha));
         break;
     case Fill::Kind::Gradient: {
         QGradient* g = nullptr;

@@ -2,6 +2,7 @@
 #include "runtime/BitmapData.h"
 #include "runtime/Geometry.h"
 #include <QPainterPath>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -70,6 +71,7 @@ private:
         QPainterPath path;
         Fill fill;
         Line line;
+        std::optional<QRectF> rect; // the path is this one rectangle (filled as a rectangle)
     };
     void changed();
     void unwatchFills();
@@ -83,6 +85,7 @@ private:
     // The open fill (m_path) collects every outline drawn since beginFill; its outlines are
     // stroked in segments, one per line style, and drawn over it when the fill ends.
     QPainterPath m_path;
+    std::optional<QRectF> m_pathRect; // the open fill holds exactly this rectangle
     QPainterPath m_strokePath;
     std::vector<Item> m_pendingStrokes;
     Fill m_fill;
