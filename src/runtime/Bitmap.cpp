@@ -72,6 +72,36 @@ Rect Bitmap::contentBounds() const
 
 bool Bitmap::hitTestContent(const Point& local) const { return contentBounds().contains(local); }
 
+Bitmap::Way Bitmap::wayOfDrawing(QTransform& t, bool smooth) const
+{
+    // Snapping puts the picture's origin on a whole device pixel (also when scaled or turned), so
+    // a picture shown at a fixed scale always resamples the same way wherever it is.
+    if (m_pixelSnapping && t.type() < QTransform::TxProject)
+        t = QTransform(t.m11(), t.m12(), t.m21(), t.m22(), std::round(t.dx()), std::round(t.dy()));
+    if (m_pixelSnapping && t.type() <= QTransform::TxTranslate)
+        return Way::Blit;
+    const QImage& image = std::as_const(*m_data).image();
+    // A resampled picture is drawn from a copy resampled once on whole device pixels (kept while
+    // the picture, its scale and turn and its sub-pixel place stay), then blitted. Always, not
+    // only when it stands still: a copy's pixels do not depend on what else is repainted, so a
+    // picture partly repainted matches one drawn whole.
+    const bool resampled = t.type() >= QTransform::TxScale || (smooth && (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())));
+    if (!resampled)
+        return Way::Blit; // moved only, drawn unsmoothed: no resampling either
+    if (t.type() <= QTransform::TxShear && static_cast<qint64>(image.width()) * image.height() <= 4096 * 4096)
+        return Way::Copy;
+    return Way::Direct;
+}
+
+bool Bitmap::rowSensitive(const Matrix& toDevice) const
+{
+    const BitmapData* data = m_data.get();
+    if (!data || data->isDisposed() || data->image().isNull())
+        return false;
+    QTransform t = toDevice;
+    return wayOfDrawing(t, m_smoothing) == Way::Direct;
+}
+
 void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
 {
     const BitmapData* data = m_data.get();
@@ -79,24 +109,15 @@ void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
         return;
     const QTransform original = painter.worldTransform();
     QTransform t = original;
-    // Snapping puts the picture's origin on a whole device pixel (also when scaled or turned), so
-    // a picture shown at a fixed scale always resamples the same way wherever it is.
-    if (m_pixelSnapping && t.type() < QTransform::TxProject)
-        t = QTransform(t.m11(), t.m12(), t.m21(), t.m22(), std::round(t.dx()), std::round(t.dy()));
-    if (m_pixelSnapping && t.type() <= QTransform::TxTranslate) {
-        painter.setWorldTransform(t);
-        painter.drawImage(QPointF(0, 0), data->image());
-        painter.setWorldTransform(original);
-        return;
-    }
     const bool smooth = m_smoothing && state.smoothing;
     const QImage& image = data->image();
-    // A resampled picture is drawn from a copy resampled once on whole device pixels (kept while
-    // the picture, its scale and turn and its sub-pixel place stay), then blitted. Always, not
-    // only when it stands still: a copy's pixels do not depend on what else is repainted, so a
-    // picture partly repainted matches one drawn whole.
-    const bool resampled = t.type() >= QTransform::TxScale || (smooth && (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())));
-    if (t.type() <= QTransform::TxShear && resampled && static_cast<qint64>(image.width()) * image.height() <= 4096 * 4096) {
+    switch (wayOfDrawing(t, smooth)) {
+    case Way::Blit:
+    case Way::Direct:
+        if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        break;
+    case Way::Copy: {
         QPoint origin;
         const QImage& copy = data->transformedCopy(t, smooth, painter.testRenderHint(QPainter::Antialiasing), origin);
         painter.setWorldTransform(QTransform());
@@ -104,8 +125,7 @@ void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
         painter.setWorldTransform(original);
         return;
     }
-    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    }
     painter.setWorldTransform(t);
     painter.drawImage(QPointF(0, 0), image);
     painter.setWorldTransform(original);

@@ -23,8 +23,12 @@ public:
     Rect contentBounds() const override;
     bool hitTestContent(const Point& local) const override; // inside the picture's rectangle
     void renderContent(QPainter& painter, const RenderState& state) const override;
+    bool rowSensitive(const Matrix& toDevice) const override;
 
 private:
+    // How renderContent draws the picture with this device transform.
+    enum class Way { Blit, Copy, Direct };
+    Way wayOfDrawing(QTransform& t, bool smooth) const;
     mutable QImage m_recoloured;
     mutable qint64 m_recolouredKey = 0;
     mutable std::vector<double> m_recolouredBy;

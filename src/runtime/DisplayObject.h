@@ -129,6 +129,10 @@ public:
     virtual bool hitTestContent(const Point& local) const { return false; }
     // Draws own content in local space; containers draw their children after it.
     virtual void renderContent(QPainter& painter, const RenderState& state) const {}
+    // Whether drawing the own content with this local → device matrix gives pixels that depend on
+    // where a clip cuts its rows (resampling straight into the device, gradients, pattern fills):
+    // a repaint of part of such a row then spans the whole row. Unknown drawing classes answer yes.
+    virtual bool rowSensitive(const Matrix& toDevice) const { return true; }
 
 protected:
     friend class DisplayObjectContainer;
@@ -173,6 +177,8 @@ private:
         QRectF painted;           // device area the subtree covered when last accounted for
         QRectF own;               // own content's device bounds then
         QRectF clip;              // the scroll rectangle's device area then
+        QRectF ownRowSensitive;   // the part of `own` drawn row-sensitively (see rowSensitive)
+        QRectF rowSensitive;      // the part of `painted` drawn row-sensitively
         bool valid = false;       // `painted` holds for the view the stage tracks
         bool selfDirty = false;   // own look or place changed since
         bool childDirty = false;  // something below changed since

@@ -276,6 +276,12 @@ bool Graphics::itemHit(const Item& item, const Point& p)
     return false;
 }
 
+bool Graphics::hasPatternFills() const
+{
+    auto pattern = [](const Fill& f) { return f.kind == Fill::Kind::Gradient || f.kind == Fill::Kind::Bitmap; };
+    return pattern(m_fill) || std::any_of(m_items.begin(), m_items.end(), [&](const Item& i) { return pattern(i.fill); });
+}
+
 Rect Graphics::bounds() const
 {
     Rect r;

@@ -47,6 +47,8 @@ public:
     Rect bounds() const;
     bool hitTest(const Point& p) const;
     void paint(QPainter& painter) const;
+    // Whether anything is filled with a gradient or a picture (their pixels follow where rows start).
+    bool hasPatternFills() const;
     bool isEmpty() const { return m_items.empty() && m_path.isEmpty() && m_strokePath.isEmpty() && m_pendingStrokes.empty(); }
 
 private:

@@ -263,6 +263,15 @@ struct PaintTracking {
         return r;
     }
 
+    // The row-sensitive part of the subtree from that of its parts. Whatever is drawn offscreen
+    // (filters, colour effects, masks) counts as row-sensitive as a whole.
+    static QRectF finishRowSensitive(const DisplayObject& o, const QRectF& parts)
+    {
+        if (!o.filters().empty() || !o.colorTransform().isIdentity() || (o.m_mask && o.m_mask.get() != &o))
+            return o.m_track.painted;
+        return o.scrollRect() ? parts.intersected(o.m_track.clip) : parts;
+    }
+
     // Works out and keeps the area of the whole subtree; `m` maps the object's local space to
     // the device, as the drawing's.
     static QRectF account(DisplayObject& o, const Matrix& m)
@@ -276,7 +285,7 @@ struct PaintTracking {
             settle(*o.m_mask);
         auto* c = dynamic_cast<DisplayObjectContainer*>(&o);
         if (paintsNothing(o)) {
-            t.painted = t.own = t.clip = QRectF();
+            t.painted = t.own = t.clip = t.ownRowSensitive = t.rowSensitive = QRectF();
             if (c && below)
                 for (const auto& child : c->children())
                     if (child)
@@ -287,12 +296,16 @@ struct PaintTracking {
         t.clip = o.scrollRect() ? contentM.mapRect(*o.scrollRect()) : QRectF();
         const Rect own = o.contentBounds();
         t.own = hasArea(own) ? contentM.mapRect(own) : QRectF();
-        QRectF r = t.own;
+        t.ownRowSensitive = hasArea(t.own) && o.rowSensitive(contentM) ? t.own : QRectF();
+        QRectF r = t.own, sensitive = t.ownRowSensitive;
         if (c)
             for (const auto& child : c->children())
-                if (child)
+                if (child) {
                     r = unite(r, account(*child, ownMatrix(*child) * contentM));
+                    sensitive = unite(sensitive, child->m_track.rowSensitive);
+                }
         t.painted = finish(o, r);
+        t.rowSensitive = finishRowSensitive(o, sensitive);
         return t.painted;
     }
 
@@ -323,11 +336,14 @@ struct PaintTracking {
                 if (ct.selfDirty || ct.childDirty || !ct.valid || !ct.gone.empty())
                     collect(*child, ownMatrix(*child) * contentM, inner);
             }
-            QRectF r = t.own;
+            QRectF r = t.own, sensitive = t.ownRowSensitive;
             for (const auto& child : c->children())
-                if (child && child->m_track.valid)
+                if (child && child->m_track.valid) {
                     r = unite(r, child->m_track.painted);
+                    sensitive = unite(sensitive, child->m_track.rowSensitive);
+                }
             t.painted = finish(o, r);
+            t.rowSensitive = finishRowSensitive(o, sensitive);
         }
         t.childDirty = false;
         for (QRectF r : inner)
@@ -346,6 +362,8 @@ struct PaintTracking {
             return true;
         return isFinite(t.painted) && !g_cull.region.intersects(reachOf(t.painted));
     }
+
+    static const QRectF& rowSensitiveArea(const DisplayObject& o) { return o.m_track.rowSensitive; }
 
     static bool pending(const DisplayObject& o)
     {
@@ -554,24 +572,32 @@ void Stage::render(QPainter& painter, const Rect& area, const QRectF& target) co
 
 namespace {
 
-// Changed areas as bands across the whole target, close bands merged.
-QRegion bandsOf(const std::vector<QRectF>& areas, const QRect& full)
+// The changed areas as a region. An area whose rows hold row-sensitive drawing (`sensitive`)
+// becomes a band across the whole target, so that those rows start where a full repaint starts
+// them; close bands are merged.
+QRegion changedRegionOf(const std::vector<QRectF>& areas, const QRectF& sensitive, const QRect& full)
 {
     constexpr int kJoinGap = 8;
-    std::vector<std::pair<int, int>> rows; // [top, bottom)
+    std::vector<std::pair<int, int>> rows; // [top, bottom) of the bands
+    QRegion region;
+    const bool anySensitive = hasArea(sensitive) && isFinite(sensitive);
+    const QRect sens = anySensitive ? reachOf(sensitive) : QRect();
     for (const QRectF& a : areas) {
         if (!hasArea(a))
             continue;
         if (!isFinite(a))
             return QRegion(full);
         const QRect r = reachOf(a).intersected(full);
-        if (!r.isEmpty())
+        if (r.isEmpty())
+            continue;
+        if (anySensitive && r.top() <= sens.bottom() && sens.top() <= r.bottom())
             rows.emplace_back(r.top(), r.bottom() + 1);
+        else
+            region += r;
     }
     if (rows.empty())
-        return {};
+        return region;
     std::sort(rows.begin(), rows.end());
-    QRegion region;
     int top = rows.front().first, bottom = rows.front().second;
     auto flush = [&] { region += QRect(full.left(), top, full.width(), bottom - top); };
     for (const auto& [t, b] : rows) {
@@ -606,7 +632,7 @@ QRegion Stage::takeChangedRegion(const Rect& area, const QRectF& target)
     } else if (PaintTracking::pending(*this)) {
         std::vector<QRectF> areas;
         PaintTracking::collect(*this, m, areas);
-        changed = bandsOf(areas, full);
+        changed = changedRegionOf(areas, PaintTracking::rowSensitiveArea(*this), full);
     }
     g_zoom = outer;
     return changed;

@@ -11,6 +11,7 @@ public:
     Rect contentBounds() const override { return m_graphics.bounds(); }
     bool hitTestContent(const Point& local) const override { return m_graphics.hitTest(local); }
     void renderContent(QPainter& painter, const RenderState& state) const override;
+    bool rowSensitive(const Matrix&) const override { return m_graphics.hasPatternFills(); }
 
 private:
     Graphics m_graphics{this};

@@ -90,6 +90,7 @@ public:
     Rect contentBounds() const override;
     bool hitTestContent(const Point& local) const override;
     void renderContent(QPainter& painter, const RenderState& state) const override;
+    bool rowSensitive(const Matrix&) const override { return false; } // glyphs and plain fills
 
 private:
     template <class T>
