@@ -208,6 +208,7 @@ TEST_F(ChangedRegionTest, SmallChangesRepaintAStripNotTheScreen)
     strip->setScrollRect(strip->scrollRect()->translated(1, 0));
     const QRegion ticker = view.paintChanges();
     EXPECT_LE(ticker.boundingRect().height(), 16 + 8);
+    EXPECT_LE(ticker.boundingRect().width(), 120 + 8) << "nothing in its rows depends on where rows start";
     EXPECT_LT(areaOf(ticker), screen / 20);
     label->setText(QStringLiteral("Score 121"));
     EXPECT_LT(areaOf(view.paintChanges()), screen / 10);
@@ -217,6 +218,24 @@ TEST_F(ChangedRegionTest, SmallChangesRepaintAStripNotTheScreen)
     EXPECT_LE(glow.top(), 100 - 24);
     EXPECT_GE(glow.bottom(), 100 + 20 + 24); // the inner box is 20 high
     EXPECT_EQ(view.paintAndCompare(QStringLiteral("changed-region-strips")), 0);
+}
+
+// A gradient's pixels follow where its rows start: a change in its rows repaints them across the
+// whole view, so that they start where a full repaint starts them.
+TEST_F(ChangedRegionTest, RowsWithAGradientAreRepaintedAcross)
+{
+    auto band = std::make_shared<Shape>();
+    band->graphics().beginGradientFill(Graphics::GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 0.6}, {0, 255},
+                                        Graphics::createGradientBox(733, 30, 0.3));
+    band->graphics().drawRect(0, 0, 733, 30);
+    band->graphics().endFill();
+    band->setPosition(31.5, 12.25);
+    stage().addChildAt(band, 1);
+    RepaintCheck view(stage());
+    label->setText(QStringLiteral("Score 999"));
+    const QRegion changed = view.paintChanges();
+    EXPECT_EQ(changed.boundingRect().width(), 800);
+    EXPECT_EQ(view.paintAndCompare(QStringLiteral("changed-region-gradient")), 0);
 }
 
 TEST_F(ChangedRegionTest, TheWholeViewAtFirstAndWhenTheViewOrStageColourChanges)
