@@ -1,5 +1,6 @@
 // One display frame of a busy play screen: the frame's update (stage.runFrame) and drawing the
-// whole stage into a 1024 × 600 picture.
+// whole stage into a 1024 × 600 picture; and frames as the window draws them, repainting only
+// what changed: a still frame, a frame where only a credits ticker moved, and a colour fade.
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Event.h"
@@ -8,6 +9,7 @@
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include <QFont>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRadialGradient>
@@ -127,6 +129,88 @@ void BM_PlayScreenFrame(benchmark::State& state)
     state.SetLabel(labels[state.range(0)]);
 }
 BENCHMARK(BM_PlayScreenFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The play screen with a title-like credits ticker (a strip scrolled through its scroll rectangle
+// inside a tinted layer) and a full-screen backdrop that can fade.
+struct WindowScene : Scene {
+    std::shared_ptr<Sprite> backdrop;
+    std::shared_ptr<Bitmap> ticker;
+    QImage window{1024, 600, QImage::Format_ARGB32_Premultiplied};
+    const Rect area{0, 0, 1024, 600};
+    const QRectF target{0, 0, 1024, 600};
+
+    WindowScene() : Scene(false)
+    {
+        stage.removeEventListeners(Event::ENTER_FRAME); // nothing moves unless a benchmark moves it
+        backdrop = std::make_shared<Sprite>();
+        auto sky = std::make_shared<BitmapData>(1024, 600, false, 0xFF203060);
+        {
+            QPainter p(&sky->image());
+            QRadialGradient g(512, 700, 800);
+            g.setColorAt(0, QColor(90, 120, 200));
+            g.setColorAt(1, QColor(10, 20, 50));
+            p.fillRect(0, 0, 1024, 600, g);
+        }
+        backdrop->addChild(std::make_shared<Bitmap>(sky));
+        auto text = std::make_shared<BitmapData>(3000, 30, true, 0);
+        {
+            QPainter p(&text->image());
+            p.setPen(Qt::white);
+            p.setFont(QFont(QStringLiteral("Liberation Sans"), 16, QFont::Bold));
+            for (int x = 0; x < 3000; x += 250)
+                p.drawText(x, 22, QStringLiteral("Credits and thanks"));
+        }
+        ticker = std::make_shared<Bitmap>(text, true, true);
+        ticker->setScrollRect(Rect(0, 0, 500, 30));
+        ticker->setPosition(225, 540);
+        backdrop->addChild(ticker);
+        backdrop->setColorTransform(ColorTransform::tint(0x000000, 0.1));
+        stage.addChildAt(backdrop, 0);
+        frame(); // the first paint is a full one
+    }
+    // One frame as the window runs it: update, then repaint only what changed.
+    void frame()
+    {
+        stage.runFrame();
+        const QRegion changed = stage.takeChangedRegion(area, target);
+        if (!changed.isEmpty()) {
+            QPainter p(&window);
+            stage.render(p, area, target, changed);
+        }
+    }
+};
+
+// Argument 0: a still frame (nothing changed: nothing is painted); 1: only the ticker moved by a
+// pixel; 2: the backdrop's colour fade moved on (the whole screen, through the tinted layer).
+// Argument 3 repeats 2 drawing the whole stage, as the window did before it repainted changes.
+void BM_WindowFrame(benchmark::State& state)
+{
+    WindowScene scene;
+    int step = 0;
+    for (auto _ : state) {
+        ++step;
+        if (state.range(0) == 1) {
+            Rect r = *scene.ticker->scrollRect();
+            r.translate(1, 0);
+            if (r.right() > 3000)
+                r.moveLeft(0);
+            scene.ticker->setScrollRect(r);
+        } else if (state.range(0) >= 2) {
+            scene.backdrop->setColorTransform(ColorTransform::tint(0x000000, 0.1 + 0.5 * (step % 40) / 40.0));
+        }
+        if (state.range(0) == 3) {
+            scene.stage.runFrame();
+            QImage frame = scene.stage.renderToImage(scene.area, QSize(1024, 600));
+            benchmark::DoNotOptimize(frame.constBits());
+        } else {
+            scene.frame();
+        }
+        benchmark::DoNotOptimize(scene.window.constBits());
+    }
+    static const char* labels[] = {"still frame", "only the ticker moved", "fade frame", "fade frame, whole stage drawn"};
+    state.SetLabel(labels[state.range(0)]);
+}
+BENCHMARK(BM_WindowFrame)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,12 +1,41 @@
 #include "runtime/Bitmap.h"
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 namespace runtime {
 
 Bitmap::Bitmap(BitmapDataPtr data, bool pixelSnapping, bool smoothing)
     : m_data(std::move(data)), m_pixelSnapping(pixelSnapping), m_smoothing(smoothing)
 {
+    if (m_data)
+        m_data->addViewer(this);
+}
+
+Bitmap::~Bitmap()
+{
+    if (m_data)
+        m_data->removeViewer(this);
+}
+
+void Bitmap::setBitmapData(BitmapDataPtr d)
+{
+    if (d == m_data)
+        return;
+    if (m_data)
+        m_data->removeViewer(this);
+    m_data = std::move(d);
+    if (m_data)
+        m_data->addViewer(this);
+    contentChanged();
+}
+
+void Bitmap::setSmoothing(bool v)
+{
+    if (v == m_smoothing)
+        return;
+    m_smoothing = v;
+    contentChanged();
 }
 
 const QImage& Bitmap::recoloured(const std::vector<FilterPtr>& colorMatrices, const ColorTransform& ct) const
@@ -20,7 +49,7 @@ const QImage& Bitmap::recoloured(const std::vector<FilterPtr>& colorMatrices, co
             by.insert(by.end(), cm->matrix.begin(), cm->matrix.end());
     by.insert(by.end(), {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, ct.redOffset,
                          ct.greenOffset, ct.blueOffset, ct.alphaOffset});
-    const QImage& source = m_data->image();
+    const QImage& source = std::as_const(*m_data).image();
     if (m_recolouredKey == source.cacheKey() && m_recolouredBy == by && !m_recoloured.isNull())
         return m_recoloured;
     QImage img = source.copy();
@@ -43,46 +72,66 @@ Rect Bitmap::contentBounds() const
 
 bool Bitmap::hitTestContent(const Point& local) const { return contentBounds().contains(local); }
 
-void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
+Bitmap::Way Bitmap::wayOfDrawing(QTransform& t, bool smooth) const
 {
-    if (!m_data || m_data->isDisposed() || m_data->image().isNull())
-        return;
-    const QTransform original = painter.worldTransform();
-    QTransform t = original;
     // Snapping puts the picture's origin on a whole device pixel (also when scaled or turned), so
     // a picture shown at a fixed scale always resamples the same way wherever it is.
     if (m_pixelSnapping && t.type() < QTransform::TxProject)
         t = QTransform(t.m11(), t.m12(), t.m21(), t.m22(), std::round(t.dx()), std::round(t.dy()));
-    if (m_pixelSnapping && t.type() <= QTransform::TxTranslate) {
-        painter.setWorldTransform(t);
-        painter.drawImage(QPointF(0, 0), m_data->image());
-        painter.setWorldTransform(original);
-        return;
-    }
-    const bool smooth = m_smoothing && state.smoothing;
-    const QImage& image = m_data->image();
-    // Still (same picture, same scale and turn, same sub-pixel place as last time): blit a copy
-    // resampled once. Moving or animated pictures are resampled directly.
-    const bool still = t.type() <= QTransform::TxShear && image.cacheKey() == m_lastImageKey &&
-                       t.m11() == m_lastTransform.m11() && t.m12() == m_lastTransform.m12() &&
-                       t.m21() == m_lastTransform.m21() && t.m22() == m_lastTransform.m22() &&
-                       t.dx() - std::floor(t.dx()) == m_lastTransform.dx() - std::floor(m_lastTransform.dx()) &&
-                       t.dy() - std::floor(t.dy()) == m_lastTransform.dy() - std::floor(m_lastTransform.dy());
-    m_lastTransform = t;
-    m_lastImageKey = image.cacheKey();
+    if (m_pixelSnapping && t.type() <= QTransform::TxTranslate)
+        return Way::Blit;
+    const QImage& image = std::as_const(*m_data).image();
+    // A resampled picture is drawn from a copy resampled once on whole device pixels (kept while
+    // the picture, its scale and turn and its sub-pixel place stay), then blitted. Always, not
+    // only when it stands still: a copy's pixels do not depend on what else is repainted, so a
+    // picture partly repainted matches one drawn whole.
     const bool resampled = t.type() >= QTransform::TxScale || (smooth && (t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy())));
-    if (still && resampled && static_cast<qint64>(image.width()) * image.height() <= 4096 * 4096) {
+    if (!resampled)
+        return Way::Blit; // moved only, drawn unsmoothed: no resampling either
+    if (t.type() <= QTransform::TxShear && static_cast<qint64>(image.width()) * image.height() <= 4096 * 4096)
+        return Way::Copy;
+    return Way::Direct;
+}
+
+bool Bitmap::rowSensitive(const Matrix& toDevice) const
+{
+    const BitmapData* data = m_data.get();
+    if (!data || data->isDisposed() || data->image().isNull())
+        return false;
+    QTransform t = toDevice;
+    return wayOfDrawing(t, m_smoothing) == Way::Direct;
+}
+
+void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
+{
+    const BitmapData* data = m_data.get();
+    if (!data || data->isDisposed() || data->image().isNull())
+        return;
+    const QTransform original = painter.worldTransform();
+    QTransform t = original;
+    const bool smooth = m_smoothing && state.smoothing;
+    const QImage& image = data->image();
+    switch (wayOfDrawing(t, smooth)) {
+    case Way::Blit:
+    case Way::Direct:
+        if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        break;
+    case Way::Copy: {
         QPoint origin;
-        const QImage& copy = m_data->transformedCopy(t, smooth, painter.testRenderHint(QPainter::Antialiasing), origin);
+        const QImage& copy = data->transformedCopy(t, smooth, painter.testRenderHint(QPainter::Antialiasing), origin);
         if (!copy.isNull()) {
             painter.setWorldTransform(QTransform());
             painter.drawImage(origin, copy);
             painter.setWorldTransform(original);
             return;
         }
+        // No copy is kept beyond the picture cap: the picture is resampled straight into place.
+        if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+        break;
     }
-    if (painter.testRenderHint(QPainter::SmoothPixmapTransform) != smooth)
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    }
     painter.setWorldTransform(t);
     painter.drawImage(QPointF(0, 0), image);
     painter.setWorldTransform(original);

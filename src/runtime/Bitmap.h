@@ -9,10 +9,11 @@ namespace runtime {
 class Bitmap : public DisplayObject {
 public:
     explicit Bitmap(BitmapDataPtr data = nullptr, bool pixelSnapping = true, bool smoothing = false);
+    ~Bitmap() override;
     const BitmapDataPtr& bitmapData() const { return m_data; }
-    void setBitmapData(BitmapDataPtr d) { m_data = std::move(d); }
+    void setBitmapData(BitmapDataPtr d);
     bool smoothing() const { return m_smoothing; }
-    void setSmoothing(bool v) { m_smoothing = v; }
+    void setSmoothing(bool v);
     bool pixelSnapping() const { return m_pixelSnapping; }
 
     // For the renderer: the picture with colour matrices (in order) and then a colour transform
@@ -22,12 +23,12 @@ public:
     Rect contentBounds() const override;
     bool hitTestContent(const Point& local) const override; // inside the picture's rectangle
     void renderContent(QPainter& painter, const RenderState& state) const override;
+    bool rowSensitive(const Matrix& toDevice) const override;
 
 private:
-    // What the last draw looked like: a picture drawn twice the same way is drawn from a
-    // resampled copy after that.
-    mutable QTransform m_lastTransform;
-    mutable qint64 m_lastImageKey = 0;
+    // How renderContent draws the picture with this device transform.
+    enum class Way { Blit, Copy, Direct };
+    Way wayOfDrawing(QTransform& t, bool smooth) const;
     mutable QImage m_recoloured;
     mutable qint64 m_recolouredKey = 0;
     mutable std::vector<double> m_recolouredBy;

@@ -47,6 +47,25 @@ BitmapData::BitmapData(QImage image) : m_image(std::move(image))
 }
 
 int BitmapData::width() const { return m_image.width(); }
+
+void BitmapData::addViewer(DisplayObject* viewer) const
+{
+    if (viewer)
+        m_viewers.list.push_back(viewer);
+}
+
+void BitmapData::removeViewer(DisplayObject* viewer) const
+{
+    auto& list = m_viewers.list;
+    if (auto it = std::find(list.begin(), list.end(), viewer); it != list.end())
+        list.erase(it);
+}
+
+void BitmapData::changed()
+{
+    for (DisplayObject* viewer : m_viewers.list)
+        viewer->contentChanged();
+}
 int BitmapData::height() const { return m_image.height(); }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const
@@ -63,6 +82,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb)
     if (!m_transparent)
         argb |= 0xFF000000u;
     reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = premultiply(argb);
+    changed();
 }
 
 void BitmapData::fillRect(const QRect& rect, std::uint32_t argb)
@@ -75,6 +95,8 @@ void BitmapData::fillRect(const QRect& rect, std::uint32_t argb)
         auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
         std::fill(line + r.left(), line + r.right() + 1, p);
     }
+    if (!r.isEmpty())
+        changed();
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const QRect& sourceRect, const QPoint& destPoint,
@@ -90,6 +112,7 @@ void BitmapData::copyPixels(const BitmapData& source, const QRect& sourceRect, c
         return;
     src = QRect(src.topLeft() + (dstRect.topLeft() - dst), dstRect.size());
     dst = dstRect.topLeft();
+    changed();
     // Copy the source rows first: the source may be this picture.
     QImage rows = source.m_image.copy(src);
     const QPoint alphaOrigin = alphaPoint + (src.topLeft() - sourceRect.topLeft());
@@ -134,6 +157,7 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
         area = clipRect->toAlignedRect().intersected(area);
     if (area.isEmpty())
         return;
+    changed();
     RenderState state;
     state.smoothing = smoothing;
     if (!tinted) {
@@ -161,6 +185,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
 {
     if (m_disposed || m_image.isNull() || source.m_image.isNull())
         return;
+    changed();
     QImage picture = source.m_image;
     if (colorTransform && !colorTransform->isIdentity()) {
         picture = picture.copy();
@@ -179,6 +204,7 @@ void BitmapData::applyFilter(const BitmapData& source, const QRect& sourceRect, 
 {
     if (m_disposed || m_image.isNull() || !PictureLimit::allows(filter.filterRect(sourceRect).size(), "filter"))
         return;
+    changed();
     if (&source == this) {
         const QImage copy = m_image.copy();
         filter.apply(copy, sourceRect, m_image, destPoint);
@@ -202,6 +228,8 @@ QRect BitmapData::generateFilterRect(const QRect& sourceRect, const BitmapFilter
 
 void BitmapData::colorTransform(const QRect& rect, const ColorTransform& ct)
 {
+    if (!ct.isIdentity())
+        changed();
     ct.applyTo(m_image, rect);
     if (!m_transparent) {
         const QRect area = rect.intersected(this->rect());
@@ -223,6 +251,8 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
 
 void BitmapData::dispose()
 {
+    if (!m_disposed)
+        changed();
     m_disposed = true;
     m_image = QImage();
     m_copies.clear();

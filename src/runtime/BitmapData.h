@@ -25,7 +25,12 @@ public:
     bool isDisposed() const { return m_disposed; }
 
     const QImage& image() const { return m_image; }
-    QImage& image() { return m_image; }
+    // For drawing into the picture directly: every bitmap that shows it repaints.
+    QImage& image()
+    {
+        changed();
+        return m_image;
+    }
 
     std::uint32_t getPixel32(int x, int y) const;
     void setPixel32(int x, int y, std::uint32_t argb);
@@ -55,7 +60,20 @@ public:
     // would be larger than the picture cap is not made: the result is then a null picture.
     const QImage& transformedCopy(const QTransform& transform, bool smooth, bool antialias, QPoint& origin) const;
 
+    // The display objects that show this picture hear of every change to its pixels.
+    void addViewer(DisplayObject* viewer) const;
+    void removeViewer(DisplayObject* viewer) const;
+
 private:
+    void changed();
+    // A copy of a picture starts with no viewers.
+    struct Viewers {
+        std::vector<DisplayObject*> list;
+        Viewers() = default;
+        Viewers(const Viewers&) {}
+        Viewers& operator=(const Viewers&) { return *this; }
+    };
+    mutable Viewers m_viewers;
     struct TransformedCopy {
         qint64 imageKey = 0;
         double m11 = 1, m12 = 0, m21 = 0, m22 = 1, fx = 0, fy = 0;

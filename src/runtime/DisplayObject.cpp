@@ -60,6 +60,47 @@ DisplayObject::~DisplayObject()
 {
     if (m_enterFrameSerial)
         enterFrameRegistry().erase(m_enterFrameSerial);
+    if (m_mask)
+        std::erase(m_mask->m_maskOwners, this);
+}
+
+void DisplayObject::markChanged()
+{
+    ++s_changeSerial;
+    m_track.selfDirty = true;
+    flagAncestors();
+}
+
+void DisplayObject::flagAncestors()
+{
+    for (DisplayObject* o = this; o; o = o->m_parent) {
+        // A mask changes the look of the objects it masks, wherever it is itself.
+        for (DisplayObject* owner : o->m_maskOwners)
+            if (!owner->m_track.selfDirty && owner != o)
+                owner->markChanged();
+        if (o->m_parent)
+            o->m_parent->m_track.childDirty = true;
+    }
+}
+
+void DisplayObject::setFilters(std::vector<FilterPtr> filters)
+{
+    if (filters.empty() && m_filters.empty())
+        return;
+    m_filters = std::move(filters);
+    markChanged();
+}
+
+void DisplayObject::setMask(DisplayObjectPtr m)
+{
+    if (m == m_mask)
+        return;
+    if (m_mask)
+        std::erase(m_mask->m_maskOwners, this);
+    m_mask = std::move(m);
+    if (m_mask && m_mask.get() != this)
+        m_mask->m_maskOwners.push_back(this);
+    markChanged();
 }
 
 void DisplayObject::setRotation(double degrees)
@@ -71,7 +112,7 @@ void DisplayObject::setRotation(double degrees)
         r -= 360;
     else if (r < -180)
         r += 360;
-    m_rotation = r;
+    assign(m_rotation, r);
 }
 
 Matrix DisplayObject::localMatrix() const
@@ -157,12 +198,12 @@ void DisplayObject::setWidth(double w)
         if (lw == 0)
             return;
         const double s = w / lw;
-        m_scaleX = m_scaleX < 0 ? -s : s;
+        setScaleX(m_scaleX < 0 ? -s : s);
         return;
     }
     const double cw = width();
     if (cw != 0)
-        m_scaleX *= w / cw;
+        setScaleX(m_scaleX * (w / cw));
 }
 
 void DisplayObject::setHeight(double h)
@@ -174,12 +215,12 @@ void DisplayObject::setHeight(double h)
         if (lh == 0)
             return;
         const double s = h / lh;
-        m_scaleY = m_scaleY < 0 ? -s : s;
+        setScaleY(m_scaleY < 0 ? -s : s);
         return;
     }
     const double ch = height();
     if (ch != 0)
-        m_scaleY *= h / ch;
+        setScaleY(m_scaleY * (h / ch));
 }
 
 Stage* DisplayObject::stage() const

@@ -2,6 +2,7 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Filters.h"
 #include "runtime/Geometry.h"
+#include <QRectF>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -37,18 +38,18 @@ public:
     // --- transform -------------------------------------------------------------------------
     double x() const { return m_x; }
     double y() const { return m_y; }
-    void setX(double v) { m_x = v; }
-    void setY(double v) { m_y = v; }
-    void setPosition(double px, double py) { m_x = px; m_y = py; }
+    void setX(double v) { assign(m_x, v); }
+    void setY(double v) { assign(m_y, v); }
+    void setPosition(double px, double py) { assign(m_x, px), assign(m_y, py); }
     double scaleX() const { return m_scaleX; }
     double scaleY() const { return m_scaleY; }
-    void setScaleX(double v) { m_scaleX = v; }
-    void setScaleY(double v) { m_scaleY = v; }
-    void setScale(double v) { m_scaleX = m_scaleY = v; }
+    void setScaleX(double v) { assign(m_scaleX, v); }
+    void setScaleY(double v) { assign(m_scaleY, v); }
+    void setScale(double v) { assign(m_scaleX, v), assign(m_scaleY, v); }
     double rotation() const { return m_rotation; }       // degrees, clockwise, about the local origin
     void setRotation(double degrees);                    // normalised to −180..180 as the runtime reports it
     double rotationY() const { return m_rotationY; }     // degrees about the vertical axis, in perspective
-    void setRotationY(double degrees) { m_rotationY = degrees; }
+    void setRotationY(double degrees) { assign(m_rotationY, degrees); }
     // Size of the bounds in the parent's space; the setters change the scale to reach it.
     double width() const;
     double height() const;
@@ -62,22 +63,23 @@ public:
 
     // --- appearance ------------------------------------------------------------------------
     double alpha() const { return m_alpha; }
-    void setAlpha(double a) { m_alpha = a; }
+    void setAlpha(double a) { assign(m_alpha, a); }
     bool visible() const { return m_visible; }
-    void setVisible(bool v) { m_visible = v; }
+    void setVisible(bool v) { assign(m_visible, v); }
     const ColorTransform& colorTransform() const { return m_colorTransform; }
-    void setColorTransform(const ColorTransform& ct) { m_colorTransform = ct; }
-    // Live filters, applied every time the object is drawn (offscreen, then composited).
+    void setColorTransform(const ColorTransform& ct) { assign(m_colorTransform, ct); }
+    // Live filters, applied every time the object is drawn (offscreen, then composited). Setting
+    // them always counts as a change: a filter may have been edited in place and set again.
     const std::vector<FilterPtr>& filters() const { return m_filters; }
-    void setFilters(std::vector<FilterPtr> filters) { m_filters = std::move(filters); }
+    void setFilters(std::vector<FilterPtr> filters);
     // Clips the object to this rectangle of its own space and shifts it so the rectangle's top left
     // lies at the object's origin.
     const std::optional<Rect>& scrollRect() const { return m_scrollRect; }
-    void setScrollRect(std::optional<Rect> r) { m_scrollRect = r; }
+    void setScrollRect(std::optional<Rect> r) { assign(m_scrollRect, r); }
     // An alpha mask: only where the mask draws (by its alpha) does this object show. The mask is
     // drawn in its own place in the tree's coordinates (it need not be on the display list).
     const DisplayObjectPtr& mask() const { return m_mask; }
-    void setMask(DisplayObjectPtr m) { m_mask = std::move(m); }
+    void setMask(DisplayObjectPtr m);
     bool cacheAsBitmap() const { return m_cacheAsBitmap; }
     void setCacheAsBitmap(bool v) { m_cacheAsBitmap = v; }
 
@@ -86,7 +88,14 @@ public:
 
     // --- pointer ---------------------------------------------------------------------------
     bool mouseEnabled() const { return m_mouseEnabled; }
-    void setMouseEnabled(bool v) { m_mouseEnabled = v; }
+    void setMouseEnabled(bool v)
+    {
+        if (v != m_mouseEnabled)
+            m_mouseEnabled = v, ++s_changeSerial;
+    }
+    // Counts every change to the tree that can change what lies under a point (looks, places,
+    // children, pointer flags): a still pointer needs a new hit test only when it moved on.
+    static std::uint64_t changeSerial() { return s_changeSerial; }
 
     // --- tree ------------------------------------------------------------------------------
     DisplayObjectContainer* parent() const { return m_parent; }
@@ -120,10 +129,22 @@ public:
     virtual bool hitTestContent(const Point& local) const { return false; }
     // Draws own content in local space; containers draw their children after it.
     virtual void renderContent(QPainter& painter, const RenderState& state) const {}
+    // Whether drawing the own content with this local → device matrix gives pixels that depend on
+    // where a clip cuts its rows (resampling straight into the device, gradients, pattern fills):
+    // a repaint of part of such a row then spans the whole row. Unknown drawing classes answer yes.
+    virtual bool rowSensitive(const Matrix& toDevice) const { return true; }
 
 protected:
     friend class DisplayObjectContainer;
     friend class Stage;
+    friend class BitmapData;
+    friend class Graphics;
+    friend struct PaintTracking;
+    // What the object draws itself (renderContent, contentBounds) changed. The runtime's drawing
+    // classes call it on every change; a subclass that draws its own content must call it too,
+    // so that the window repaints the area.
+    void contentChanged() { markChanged(); }
+    static inline std::uint64_t s_changeSerial = 0; // see changeSerial()
     virtual void setParent(DisplayObjectContainer* p) { m_parent = p; }
     // Bounds of own content and children in local space (containers override).
     virtual Rect localBounds() const { return contentBounds(); }
@@ -140,6 +161,32 @@ protected:
     static bool subtreeHit(const DisplayObject& obj, const Point& local, bool respectVisibility);
 
 private:
+    // Change tracking: the window repaints only the areas of what changed since the last paint.
+    template <class T>
+    void assign(T& field, const T& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        markChanged();
+    }
+    // This object's look or place changed: it and the way up to the stage are flagged.
+    void markChanged();
+    void flagAncestors();
+    struct Track {
+        QRectF painted;           // device area the subtree covered when last accounted for
+        QRectF own;               // own content's device bounds then
+        QRectF clip;              // the scroll rectangle's device area then
+        QRectF ownRowSensitive;   // the part of `own` drawn row-sensitively (see rowSensitive)
+        QRectF rowSensitive;      // the part of `painted` drawn row-sensitively
+        bool valid = false;       // `painted` holds for the view the stage tracks
+        bool selfDirty = false;   // own look or place changed since
+        bool childDirty = false;  // something below changed since
+        std::vector<QRectF> gone; // device areas of children taken away since
+    };
+    Track m_track;
+    std::vector<DisplayObject*> m_maskOwners; // objects that use this one as their mask
+
     // Objects with "enterFrame" listeners hear it every frame, on the display list or not.
     void trackEnterFrame(bool on);
     static void broadcastEnterFrame();

@@ -101,6 +101,9 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     }
     m_children.insert(m_children.begin() + index, child);
     child->setParent(this);
+    // Not painted here before: only its new area counts.
+    child->m_track.valid = false;
+    child->markChanged();
 
     Event added(Event::ADDED, true);
     child->dispatchEvent(added);
@@ -126,6 +129,14 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(const DisplayObject* child)
     const int now = getChildIndex(hold.get());
     if (now < 0)
         return hold; // a listener already took it away
+    // What it painted there needs painting over.
+    if (hold->m_track.valid && stage()) {
+        m_track.gone.push_back(hold->m_track.painted);
+        m_track.childDirty = true;
+        flagAncestors();
+    }
+    hold->m_track.valid = false;
+    ++s_changeSerial;
     m_children.erase(m_children.begin() + now);
     hold->setParent(nullptr);
     // Code of the dropped object may still be running further up the stack.
@@ -187,7 +198,9 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
         return;
     auto hold = m_children[static_cast<std::size_t>(from)];
     m_children.erase(m_children.begin() + from);
-    m_children.insert(m_children.begin() + to, std::move(hold));
+    m_children.insert(m_children.begin() + to, hold);
+    hold->markChanged(); // it now covers, or is covered by, its neighbours
+
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayObject* b)
@@ -195,7 +208,11 @@ void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayO
     const int ia = getChildIndex(a), ib = getChildIndex(b);
     if (ia < 0 || ib < 0)
         return;
+    if (ia == ib)
+        return;
     std::swap(m_children[static_cast<std::size_t>(ia)], m_children[static_cast<std::size_t>(ib)]);
+    m_children[static_cast<std::size_t>(ia)]->markChanged();
+    m_children[static_cast<std::size_t>(ib)]->markChanged();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* descendant) const

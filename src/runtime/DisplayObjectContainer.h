@@ -28,7 +28,11 @@ public:
     const std::vector<DisplayObjectPtr>& children() const { return m_children; }
 
     bool mouseChildren() const { return m_mouseChildren; }
-    void setMouseChildren(bool v) { m_mouseChildren = v; }
+    void setMouseChildren(bool v)
+    {
+        if (v != m_mouseChildren)
+            m_mouseChildren = v, ++s_changeSerial;
+    }
 
     void renderContent(QPainter& painter, const RenderState& state) const override;
 

@@ -1,4 +1,5 @@
 #include "runtime/Graphics.h"
+#include "runtime/DisplayObject.h"
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPathStroker>
@@ -22,10 +23,30 @@ bool lineOn(double thickness) { return thickness > 0; } // NaN compares false
 
 } // namespace
 
+Graphics::~Graphics() { unwatchFills(); }
+
+void Graphics::changed()
+{
+    if (m_owner)
+        m_owner->contentChanged();
+}
+
+void Graphics::unwatchFills()
+{
+    for (const auto& bitmap : m_watched)
+        bitmap->removeViewer(m_owner);
+    m_watched.clear();
+}
+
 void Graphics::clear()
 {
+    if (isEmpty() && m_fill.kind == Fill::Kind::None && !lineOn(m_line.thickness))
+        return;
+    changed();
+    unwatchFills();
     m_items.clear();
     m_path = QPainterPath();
+    m_pathRect.reset();
     m_strokePath = QPainterPath();
     m_pendingStrokes.clear();
     m_fill = Fill();
@@ -59,9 +80,11 @@ void Graphics::flush()
         Item item;
         item.path = m_path;
         item.fill = m_fill;
+        item.rect = m_pathRect;
         m_items.push_back(std::move(item));
     }
     m_path = QPainterPath();
+    m_pathRect.reset();
     for (auto& s : m_pendingStrokes)
         m_items.push_back(std::move(s));
     m_pendingStrokes.clear();
@@ -69,6 +92,7 @@ void Graphics::flush()
 
 void Graphics::beginFill(std::uint32_t rgb, double alpha)
 {
+    changed();
     flush();
     m_fill = Fill();
     m_fill.kind = Fill::Kind::Solid;
@@ -79,6 +103,7 @@ void Graphics::beginFill(std::uint32_t rgb, double alpha)
 void Graphics::beginGradientFill(GradientType type, std::vector<std::uint32_t> colors, std::vector<double> alphas,
                                  std::vector<int> ratios, const Matrix& matrix)
 {
+    changed();
     flush();
     m_fill = Fill();
     m_fill.kind = Fill::Kind::Gradient;
@@ -91,11 +116,16 @@ void Graphics::beginGradientFill(GradientType type, std::vector<std::uint32_t> c
 
 void Graphics::beginBitmapFill(BitmapDataPtr bitmap, const Matrix& matrix, bool repeat, bool smooth)
 {
+    changed();
     flush();
     m_fill = Fill();
     if (!bitmap)
         return;
     m_fill.kind = Fill::Kind::Bitmap;
+    if (m_owner) {
+        bitmap->addViewer(m_owner);
+        m_watched.push_back(bitmap);
+    }
     m_fill.bitmap = std::move(bitmap);
     m_fill.matrix = matrix;
     m_fill.repeat = repeat;
@@ -104,12 +134,14 @@ void Graphics::beginBitmapFill(BitmapDataPtr bitmap, const Matrix& matrix, bool 
 
 void Graphics::endFill()
 {
+    changed();
     flush();
     m_fill = Fill();
 }
 
 void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha)
 {
+    changed();
     flushStroke();
     m_line.thickness = lineOn(thickness) ? thickness : -1;
     m_line.rgb = rgb & 0xFFFFFF;
@@ -118,6 +150,8 @@ void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha)
 
 void Graphics::moveTo(double x, double y)
 {
+    changed();
+    m_pathRect.reset();
     m_pen = QPointF(x, y);
     if (m_fill.kind != Fill::Kind::None)
         m_path.moveTo(m_pen);
@@ -127,6 +161,8 @@ void Graphics::moveTo(double x, double y)
 
 void Graphics::lineTo(double x, double y)
 {
+    changed();
+    m_pathRect.reset();
     startPaths();
     m_pen = QPointF(x, y);
     if (m_fill.kind != Fill::Kind::None)
@@ -137,6 +173,8 @@ void Graphics::lineTo(double x, double y)
 
 void Graphics::curveTo(double cx, double cy, double ax, double ay)
 {
+    changed();
+    m_pathRect.reset();
     startPaths();
     m_pen = QPointF(ax, ay);
     if (m_fill.kind != Fill::Kind::None)
@@ -147,6 +185,8 @@ void Graphics::curveTo(double cx, double cy, double ax, double ay)
 
 void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double ax, double ay)
 {
+    changed();
+    m_pathRect.reset();
     startPaths();
     m_pen = QPointF(ax, ay);
     if (m_fill.kind != Fill::Kind::None)
@@ -157,9 +197,15 @@ void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, doub
 
 void Graphics::drawRect(double x, double y, double w, double h)
 {
+    changed();
     const QRectF r(x, y, w, h);
-    if (m_fill.kind != Fill::Kind::None)
+    if (m_fill.kind != Fill::Kind::None) {
+        if (m_path.elementCount() == 0)
+            m_pathRect = r;
+        else
+            m_pathRect.reset();
         m_path.addRect(r);
+    }
     if (lineOn(m_line.thickness))
         m_strokePath.addRect(r);
     m_pen = QPointF(x, y);
@@ -167,6 +213,8 @@ void Graphics::drawRect(double x, double y, double w, double h)
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH)
 {
+    changed();
+    m_pathRect.reset();
     if (ellipseH < 0 || std::isnan(ellipseH))
         ellipseH = ellipseW;
     const QRectF r(x, y, w, h);
@@ -185,6 +233,8 @@ void Graphics::drawCircle(double x, double y, double radius)
 
 void Graphics::drawEllipse(double x, double y, double w, double h)
 {
+    changed();
+    m_pathRect.reset();
     const QRectF r(x, y, w, h);
     if (m_fill.kind != Fill::Kind::None)
         m_path.addEllipse(r);
@@ -224,6 +274,12 @@ bool Graphics::itemHit(const Item& item, const Point& p)
         return stroker.createStroke(item.path).contains(p);
     }
     return false;
+}
+
+bool Graphics::hasPatternFills() const
+{
+    auto pattern = [](const Fill& f) { return f.kind == Fill::Kind::Gradient || f.kind == Fill::Kind::Bitmap; };
+    return pattern(m_fill) || std::any_of(m_items.begin(), m_items.end(), [&](const Item& i) { return pattern(i.fill); });
 }
 
 Rect Graphics::bounds() const
@@ -273,7 +329,11 @@ void Graphics::paintItem(QPainter& painter, const Item& item)
     case Fill::Kind::None:
         break;
     case Fill::Kind::Solid:
-        painter.fillPath(item.path, colorOf(f.rgb, f.alpha));
+        // A lone rectangle shown unturned is filled as a rectangle, not rasterised as a path.
+        if (item.rect && painter.worldTransform().type() <= QTransform::TxScale)
+            painter.fillRect(item.rect->normalized(), colorOf(f.rgb, f.alpha));
+        else
+            painter.fillPath(item.path, colorOf(f.rgb, f.alpha));
         break;
     case Fill::Kind::Gradient: {
         QGradient* g = nullptr;
@@ -289,9 +349,10 @@ void Graphics::paintItem(QPainter& painter, const Item& item)
         break;
     }
     case Fill::Kind::Bitmap: {
-        if (!f.bitmap || f.bitmap->isDisposed() || f.bitmap->image().isNull())
+        const BitmapData* bitmap = f.bitmap.get();
+        if (!bitmap || bitmap->isDisposed() || bitmap->image().isNull())
             break;
-        QBrush brush(f.bitmap->image());
+        QBrush brush(bitmap->image());
         brush.setTransform(f.matrix);
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
@@ -299,7 +360,7 @@ void Graphics::paintItem(QPainter& painter, const Item& item)
             painter.fillPath(item.path, brush);
         } else {
             QPainterPath box;
-            box.addPolygon(f.matrix.map(QPolygonF(QRectF(f.bitmap->image().rect()))));
+            box.addPolygon(f.matrix.map(QPolygonF(QRectF(bitmap->image().rect()))));
             painter.fillPath(item.path.intersected(box), brush);
         }
         painter.restore();

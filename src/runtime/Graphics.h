@@ -2,6 +2,7 @@
 #include "runtime/BitmapData.h"
 #include "runtime/Geometry.h"
 #include <QPainterPath>
+#include <optional>
 #include <cstdint>
 #include <vector>
 
@@ -9,10 +10,18 @@ class QPainter;
 
 namespace runtime {
 
-// Vector drawing commands of a Shape or Sprite, replayed when drawn.
+class DisplayObject;
+
+// Vector drawing commands of a Shape or Sprite, replayed when drawn. Every command tells the
+// object it belongs to that its drawing changed.
 class Graphics {
 public:
     enum class GradientType { Linear, Radial };
+
+    explicit Graphics(DisplayObject* owner = nullptr) : m_owner(owner) {}
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
 
     void clear();
     void beginFill(std::uint32_t rgb, double alpha = 1.0);
@@ -38,6 +47,8 @@ public:
     Rect bounds() const;
     bool hitTest(const Point& p) const;
     void paint(QPainter& painter) const;
+    // Whether anything is filled with a gradient or a picture (their pixels follow where rows start).
+    bool hasPatternFills() const;
     bool isEmpty() const { return m_items.empty() && m_path.isEmpty() && m_strokePath.isEmpty() && m_pendingStrokes.empty(); }
 
 private:
@@ -62,7 +73,10 @@ private:
         QPainterPath path;
         Fill fill;
         Line line;
+        std::optional<QRectF> rect; // the path is this one rectangle (filled as a rectangle)
     };
+    void changed();
+    void unwatchFills();
     void flush();
     void flushStroke();
     void startPaths();
@@ -73,11 +87,14 @@ private:
     // The open fill (m_path) collects every outline drawn since beginFill; its outlines are
     // stroked in segments, one per line style, and drawn over it when the fill ends.
     QPainterPath m_path;
+    std::optional<QRectF> m_pathRect; // the open fill holds exactly this rectangle
     QPainterPath m_strokePath;
     std::vector<Item> m_pendingStrokes;
     Fill m_fill;
     Line m_line;
     QPointF m_pen;
+    DisplayObject* m_owner;
+    std::vector<BitmapDataPtr> m_watched; // pictures of bitmap fills, whose changes repaint the owner
 };
 
 } // namespace runtime

@@ -78,6 +78,8 @@ void MovieClip::advanceFrame()
 
 void MovieClip::showFrame(int frame)
 {
+    if (frame != m_currentFrame)
+        contentChanged();
     m_currentFrame = frame;
     if (m_frameHandler) {
         auto handler = m_frameHandler; // the handler may replace itself

@@ -8,6 +8,7 @@
 #include "runtime/Stage.h"
 #include <QPainter>
 #include <QPaintDevice>
+#include <QRegion>
 #include <algorithm>
 #include <cmath>
 
@@ -137,6 +138,14 @@ std::vector<FilterPtr> liveFilters(const DisplayObject& o)
 
 bool hasArea(const QRectF& r) { return r.width() > 0 || r.height() > 0; }
 
+// Stage space → the target rectangle of a view.
+QTransform viewTransform(const Rect& area, const QRectF& target)
+{
+    return QTransform::fromTranslate(-area.x(), -area.y()) *
+           QTransform::fromScale(target.width() / area.width(), target.height() / area.height()) *
+           QTransform::fromTranslate(target.x(), target.y());
+}
+
 QRectF unite(const QRectF& a, const QRectF& b)
 {
     if (!hasArea(a))
@@ -191,6 +200,180 @@ QRect visibleDeviceArea(const QPainter& painter)
 void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const Matrix& parentM, double alpha,
               bool smoothing, bool effects);
 
+// While a changed region is repainted: the painter it is drawn with and the region, so that
+// subtrees that lie wholly outside it are skipped.
+struct Cull {
+    const QPainter* painter = nullptr;
+    QRegion region;
+};
+Cull g_cull;
+
+// Anti-aliased edges and pictures snapped to whole pixels reach a little past their bounds.
+constexpr int kEdgeReach = 2;
+
+QRect reachOf(const QRectF& r)
+{
+    return r.toAlignedRect().adjusted(-kEdgeReach, -kEdgeReach, kEdgeReach, kEdgeReach);
+}
+
+bool isFinite(const QRectF& r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
+}
+
+} // namespace
+
+// The bookkeeping behind takeChangedRegion: for every object on the stage, the device area its
+// subtree covered when it was last accounted for (the same bounds the drawing uses, filters and
+// scroll rectangles included).
+struct PaintTracking {
+    // Clears the change flags of a subtree that is not accounted for (it shows nothing).
+    static void settle(DisplayObject& o)
+    {
+        auto& t = o.m_track;
+        if (!t.selfDirty && !t.childDirty && t.gone.empty())
+            return;
+        const bool below = t.childDirty;
+        t.selfDirty = t.childDirty = false;
+        t.gone.clear();
+        if (o.m_mask)
+            settle(*o.m_mask);
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o); c && below)
+            for (const auto& child : c->children())
+                if (child)
+                    settle(*child);
+    }
+
+    static bool paintsNothing(const DisplayObject& o) { return !o.visible() || !(o.alpha() > 0); }
+
+    static Matrix contentMatrix(const DisplayObject& o, const Matrix& m)
+    {
+        if (const auto& sr = o.scrollRect())
+            return QTransform::fromTranslate(-sr->x(), -sr->y()) * m;
+        return m;
+    }
+
+    // The object's own clip and filters applied to an area of its content.
+    static QRectF finish(const DisplayObject& o, QRectF r)
+    {
+        if (o.scrollRect())
+            r = r.intersected(o.m_track.clip);
+        for (const auto& f : liveFilters(o))
+            if (hasArea(r))
+                r = QRectF(f->filterRect(r.toAlignedRect()));
+        return r;
+    }
+
+    // The row-sensitive part of the subtree from that of its parts. Whatever is drawn offscreen
+    // (filters, colour effects, masks) counts as row-sensitive as a whole.
+    static QRectF finishRowSensitive(const DisplayObject& o, const QRectF& parts)
+    {
+        if (!o.filters().empty() || !o.colorTransform().isIdentity() || (o.m_mask && o.m_mask.get() != &o))
+            return o.m_track.painted;
+        return o.scrollRect() ? parts.intersected(o.m_track.clip) : parts;
+    }
+
+    // Works out and keeps the area of the whole subtree; `m` maps the object's local space to
+    // the device, as the drawing's.
+    static QRectF account(DisplayObject& o, const Matrix& m)
+    {
+        auto& t = o.m_track;
+        const bool below = t.childDirty;
+        t.selfDirty = t.childDirty = false;
+        t.gone.clear();
+        t.valid = true;
+        if (o.m_mask)
+            settle(*o.m_mask);
+        auto* c = dynamic_cast<DisplayObjectContainer*>(&o);
+        if (paintsNothing(o)) {
+            t.painted = t.own = t.clip = t.ownRowSensitive = t.rowSensitive = QRectF();
+            if (c && below)
+                for (const auto& child : c->children())
+                    if (child)
+                        settle(*child);
+            return {};
+        }
+        const Matrix contentM = contentMatrix(o, m);
+        t.clip = o.scrollRect() ? contentM.mapRect(*o.scrollRect()) : QRectF();
+        const Rect own = o.contentBounds();
+        t.own = hasArea(own) ? contentM.mapRect(own) : QRectF();
+        t.ownRowSensitive = hasArea(t.own) && o.rowSensitive(contentM) ? t.own : QRectF();
+        QRectF r = t.own, sensitive = t.ownRowSensitive;
+        if (c)
+            for (const auto& child : c->children())
+                if (child) {
+                    r = unite(r, account(*child, ownMatrix(*child) * contentM));
+                    sensitive = unite(sensitive, child->m_track.rowSensitive);
+                }
+        t.painted = finish(o, r);
+        t.rowSensitive = finishRowSensitive(o, sensitive);
+        return t.painted;
+    }
+
+    // Gathers the device areas that changed below `o` (old and new areas of each changed subtree,
+    // areas of children taken away), grown by the filters and cut by the clips on the way up.
+    static void collect(DisplayObject& o, const Matrix& m, std::vector<QRectF>& out)
+    {
+        auto& t = o.m_track;
+        if (t.selfDirty || !t.valid) {
+            if (t.valid)
+                out.push_back(t.painted);
+            out.push_back(account(o, m));
+            return;
+        }
+        if (paintsNothing(o)) { // showed nothing and still shows nothing
+            settle(o);
+            return;
+        }
+        std::vector<QRectF> inner = std::move(t.gone);
+        t.gone.clear();
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(&o); c && t.childDirty) {
+            t.childDirty = false;
+            const Matrix contentM = contentMatrix(o, m);
+            for (const auto& child : c->children()) {
+                if (!child)
+                    continue;
+                const auto& ct = child->m_track;
+                if (ct.selfDirty || ct.childDirty || !ct.valid || !ct.gone.empty())
+                    collect(*child, ownMatrix(*child) * contentM, inner);
+            }
+            QRectF r = t.own, sensitive = t.ownRowSensitive;
+            for (const auto& child : c->children())
+                if (child && child->m_track.valid) {
+                    r = unite(r, child->m_track.painted);
+                    sensitive = unite(sensitive, child->m_track.rowSensitive);
+                }
+            t.painted = finish(o, r);
+            t.rowSensitive = finishRowSensitive(o, sensitive);
+        }
+        t.childDirty = false;
+        for (QRectF r : inner)
+            if (hasArea(r))
+                out.push_back(finish(o, r));
+    }
+
+    static bool culled(const DisplayObject& o, const QPainter& painter)
+    {
+        if (g_cull.painter != &painter)
+            return false;
+        const auto& t = o.m_track;
+        if (!t.valid)
+            return false;
+        if (!hasArea(t.painted))
+            return true;
+        return isFinite(t.painted) && !g_cull.region.intersects(reachOf(t.painted));
+    }
+
+    static const QRectF& rowSensitiveArea(const DisplayObject& o) { return o.m_track.rowSensitive; }
+
+    static bool pending(const DisplayObject& o)
+    {
+        return o.m_track.selfDirty || o.m_track.childDirty || !o.m_track.gone.empty();
+    }
+};
+
+namespace {
+
 // Draws the mask's subtree where the tree places it, into a picture of `area` (device space).
 QImage maskImage(const DisplayObject& target, const DisplayObject& mask, const Matrix& targetParentM, const QRect& area,
                  bool smoothing)
@@ -238,7 +421,7 @@ bool loneBitmap(const DisplayObject& o, const Matrix& contentM, double alpha, bo
 void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const Matrix& parentM, double alpha,
               bool smoothing, bool effects)
 {
-    if (!(alpha > 0))
+    if (!(alpha > 0) || PaintTracking::culled(o, painter))
         return;
     Matrix contentM = m;
     std::optional<Rect> clip;
@@ -378,9 +561,7 @@ void Stage::render(QPainter& painter, const Rect& area, const QRectF& target) co
         return;
     painter.save();
     const QTransform base = painter.worldTransform();
-    const QTransform toTarget = QTransform::fromTranslate(-area.x(), -area.y()) *
-                                QTransform::fromScale(target.width() / area.width(), target.height() / area.height()) *
-                                QTransform::fromTranslate(target.x(), target.y()) * base;
+    const QTransform toTarget = viewTransform(area, target) * base;
     painter.setClipRect(target, Qt::IntersectClip);
     painter.fillRect(target, QColor::fromRgb(m_color | 0xFF000000u));
     // The stage's own transform, alpha and effects count like any other object's.
@@ -389,6 +570,91 @@ void Stage::render(QPainter& painter, const Rect& area, const QRectF& target) co
     if (visible())
         drawTree(*this, painter, ownMatrix(*this) * toTarget, toTarget, alpha(), true, true);
     g_zoom = outer;
+    painter.restore();
+}
+
+namespace {
+
+// The changed areas as a region. An area whose rows hold row-sensitive drawing (`sensitive`)
+// becomes a band across the whole target, so that those rows start where a full repaint starts
+// them; close bands are merged.
+QRegion changedRegionOf(const std::vector<QRectF>& areas, const QRectF& sensitive, const QRect& full)
+{
+    constexpr int kJoinGap = 8;
+    std::vector<std::pair<int, int>> rows; // [top, bottom) of the bands
+    QRegion region;
+    const bool anySensitive = hasArea(sensitive) && isFinite(sensitive);
+    const QRect sens = anySensitive ? reachOf(sensitive) : QRect();
+    for (const QRectF& a : areas) {
+        if (!hasArea(a))
+            continue;
+        if (!isFinite(a))
+            return QRegion(full);
+        const QRect r = reachOf(a).intersected(full);
+        if (r.isEmpty())
+            continue;
+        if (anySensitive && r.top() <= sens.bottom() && sens.top() <= r.bottom())
+            rows.emplace_back(r.top(), r.bottom() + 1);
+        else
+            region += r;
+    }
+    if (rows.empty())
+        return region;
+    std::sort(rows.begin(), rows.end());
+    int top = rows.front().first, bottom = rows.front().second;
+    auto flush = [&] { region += QRect(full.left(), top, full.width(), bottom - top); };
+    for (const auto& [t, b] : rows) {
+        if (t <= bottom + kJoinGap) {
+            bottom = std::max(bottom, b);
+            continue;
+        }
+        flush();
+        top = t, bottom = b;
+    }
+    flush();
+    return region;
+}
+
+} // namespace
+
+QRegion Stage::takeChangedRegion(const Rect& area, const QRectF& target)
+{
+    if (area.width() <= 0 || area.height() <= 0 || target.isEmpty())
+        return {};
+    const DeviceZoom outer = g_zoom;
+    g_zoom = {std::abs(target.width() / area.width()), std::abs(target.height() / area.height())};
+    const Matrix m = ownMatrix(*this) * viewTransform(area, target);
+    const QRect full = target.toAlignedRect();
+    QRegion changed;
+    if (!m_viewTracked || m_trackedArea != area || m_trackedTarget != target) {
+        PaintTracking::account(*this, m);
+        m_viewTracked = true;
+        m_trackedArea = area;
+        m_trackedTarget = target;
+        changed = QRegion(full);
+    } else if (PaintTracking::pending(*this)) {
+        std::vector<QRectF> areas;
+        PaintTracking::collect(*this, m, areas);
+        changed = changedRegionOf(areas, PaintTracking::rowSensitiveArea(*this), full);
+    }
+    g_zoom = outer;
+    return changed;
+}
+
+void Stage::render(QPainter& painter, const Rect& area, const QRectF& target, const QRegion& region) const
+{
+    if (region.isEmpty())
+        return;
+    painter.save();
+    painter.setClipRegion(region, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    // The kept areas hold only when nothing changed since they were worked out, for this view.
+    const bool current = m_viewTracked && m_trackedArea == area && m_trackedTarget == target &&
+                         painter.worldTransform().isIdentity() && !PaintTracking::pending(*this);
+    const Cull outer = g_cull;
+    if (current)
+        g_cull = {&painter, region};
+    render(painter, area, target);
+    g_cull = outer;
     painter.restore();
 }
 

@@ -17,14 +17,19 @@ public:
     // Another sprite whose shape stands in for this one's in hit tests (it may be invisible or off
     // the display list).
     const std::shared_ptr<Sprite>& hitArea() const { return m_hitArea; }
-    void setHitArea(std::shared_ptr<Sprite> s) { m_hitArea = std::move(s); }
+    void setHitArea(std::shared_ptr<Sprite> s)
+    {
+        if (s != m_hitArea)
+            m_hitArea = std::move(s), ++s_changeSerial;
+    }
 
     Rect contentBounds() const override { return m_graphics.bounds(); }
     bool hitTestContent(const Point& local) const override { return m_graphics.hitTest(local); }
     void renderContent(QPainter& painter, const RenderState& state) const override;
+    bool rowSensitive(const Matrix&) const override { return m_graphics.hasPatternFills(); }
 
 private:
-    Graphics m_graphics;
+    Graphics m_graphics{this};
     bool m_buttonMode = false;
     bool m_useHandCursor = true;
     std::shared_ptr<Sprite> m_hitArea;

@@ -63,6 +63,7 @@ struct Stage::Impl {
     bool downOnStage = false;
     int busy = 0;
     bool inFrame = false;
+    std::uint64_t hoverSerial = 0; // the tree's change serial at the last hover test of a frame
 };
 
 namespace {
@@ -215,9 +216,13 @@ void Stage::runFrame()
                 c.clip->advanceFrame();
         }
         DisplayObject::broadcastEnterFrame();
+        // The focused input field's caret and selection move with typing and with its own calls.
+        if (auto* field = dynamic_cast<TextField*>(focus()); field && field->type() == TextField::Type::Input)
+            field->contentChanged();
         // Things move, appear and vanish under a pointer that stands still: find out again what
         // it is over, so over/out looks do not stick to an object that has gone from under it.
-        if (m_pointerInside) {
+        if (m_pointerInside && d->hoverSerial != changeSerial()) {
+            d->hoverSerial = changeSerial();
             auto target = Tracked(hitTest(m_mouse));
             auto hold = target.lock();
             updateHover(target.raw);
@@ -419,6 +424,10 @@ void Stage::setFocus(DisplayObject* obj)
     auto holdOld = d->focus.lock();
     d->focus = Tracked(obj);
     auto holdNew = d->focus.lock();
+    // An input field draws its caret and selection only while it has the focus.
+    for (DisplayObject* o : {old, obj})
+        if (o)
+            o->contentChanged();
     if (old) {
         FocusEvent e(FocusEvent::FOCUS_OUT, true, false, obj);
         old->dispatchEvent(e);

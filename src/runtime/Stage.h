@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/DisplayObjectContainer.h"
 #include <QImage>
+#include <QRegion>
 #include <Qt>
 #include <cstdint>
 #include <memory>
@@ -43,9 +44,19 @@ public:
     double stageHeight() const { return m_stageHeight; }
     // The rectangle of stage space that the window shows (default: 0, 0, stageWidth, stageHeight).
     const Rect& visibleRect() const { return m_visibleRect; }
-    void setVisibleRect(const Rect& r) { m_visibleRect = r; }
+    // Both change what every object looks like (the perspective looks at the visible centre): the
+    // next changed region is everything.
+    void setVisibleRect(const Rect& r)
+    {
+        if (r != m_visibleRect)
+            m_visibleRect = r, m_viewTracked = false;
+    }
     std::uint32_t color() const { return m_color; }
-    void setColor(std::uint32_t rgb) { m_color = rgb; }
+    void setColor(std::uint32_t rgb)
+    {
+        if (rgb != m_color)
+            m_color = rgb, m_viewTracked = false;
+    }
 
     double frameRate() const { return m_frameRate; }
     void setFrameRate(double fps);
@@ -94,6 +105,21 @@ public:
     QImage renderToImage() const;
     QImage renderToImage(const Rect& area, QSize size) const;
 
+    // --- drawing only what changed ---------------------------------------------------------
+    // The runtime tracks every change to the tree (properties, children, pictures' pixels, texts,
+    // drawings, filters, masks, clips' frames) for one view: `area` of stage space drawn into
+    // `target` as render() does. This answers which device pixels of that view may differ from
+    // the last time it was asked: the old and new areas of whatever changed, grown by the reach of
+    // the filters on the way, as bands across the whole width of the target (so every drawing
+    // starts its rows where a full repaint starts them, and a repainted band is pixel-identical
+    // to a full repaint). All of `target` when first asked, after the view changed and after the
+    // stage's colour or visible rectangle did; empty when nothing changed.
+    QRegion takeChangedRegion(const Rect& area, const QRectF& target);
+    // render() inside `region` (device pixels) only; the device keeps its pixels elsewhere. Right
+    // after takeChangedRegion for the same view, whatever lies wholly outside the region is not
+    // even visited.
+    void render(QPainter& painter, const Rect& area, const QRectF& target, const QRegion& region) const;
+
     // Keeps an object alive until the end of the current frame or pointer/key input, or when
     // called outside both, until the end of the next one (the tree drops removed children
     // through here, since code of theirs may still be on the call stack). So a removed object
@@ -119,6 +145,10 @@ private:
     double m_stageWidth, m_stageHeight;
     Rect m_visibleRect;
     std::uint32_t m_color = 0x000000;
+    // The view whose changes are tracked (see takeChangedRegion).
+    Rect m_trackedArea;
+    QRectF m_trackedTarget;
+    bool m_viewTracked = false;
     double m_frameRate = 30;
     double m_now = 0;
     double m_pending = 0;

@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QPaintEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -15,6 +17,8 @@
 namespace runtime {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcFrames, "runtime.frames", QtWarningMsg)
 
 std::uint32_t keyCodeFor(int key)
 {
@@ -77,6 +81,7 @@ StageWindow::StageWindow(Stage& stage, const Rect& screenRect, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(static_cast<int>(std::lround(screenRect.width())), static_cast<int>(std::lround(screenRect.height())));
     m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
 }
 
@@ -134,44 +139,71 @@ Point StageWindow::widgetToStage(const QPointF& p) const
                  m_screenRect.y() + (p.y() - vp.y()) * m_screenRect.height() / vp.height());
 }
 
+double StageWindow::wallMs() const
+{
+    return static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
+}
+
 void StageWindow::startFrameLoop()
 {
     m_clock.start();
-    m_lastMs = 0;
-    m_timer.start(std::clamp(static_cast<int>(m_stage.frameInterval() / 2), 1, 100));
+    m_pacer.start(0, m_stage.frameInterval());
+    m_running = true;
+    scheduleNextFrame();
 }
 
 void StageWindow::stopFrameLoop()
 {
+    m_running = false;
     m_timer.stop();
+}
+
+void StageWindow::scheduleNextFrame()
+{
+    // The frame rate may have changed (it drops to 1 while the window is in the background).
+    m_pacer.setInterval(m_stage.frameInterval());
+    m_timer.start(m_pacer.msUntilNext(wallMs()));
 }
 
 void StageWindow::tick()
 {
-    const double nowMs = static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
-    const double elapsed = nowMs - m_lastMs;
-    m_lastMs = nowMs;
-    const auto before = m_stage.frameCount();
-    m_stage.advanceWallClock(elapsed);
-    // The frame rate may have changed (it drops to 1 while the window is in the background).
-    const int interval = std::clamp(static_cast<int>(m_stage.frameInterval() / 2), 1, 100);
-    if (m_timer.interval() != interval)
-        m_timer.setInterval(interval);
-    if (m_stage.frameCount() != before) {
+    m_pacer.setInterval(m_stage.frameInterval());
+    const int due = m_pacer.takeDue(wallMs());
+    for (int i = 0; i < due; ++i) {
+        m_stage.runFrame();
+        qCDebug(lcFrames, "frame %llu at %.3f ms", static_cast<unsigned long long>(m_stage.frameCount()), wallMs());
+    }
+    if (due > 0) {
         const QCursor shape(m_stage.cursorShape());
         if (cursor().shape() != shape.shape())
             setCursor(shape);
-        update();
+        repaintChanged();
     }
+    if (m_running && !m_timer.isActive())
+        scheduleNextFrame();
 }
 
-void StageWindow::paintEvent(QPaintEvent*)
+void StageWindow::repaintChanged()
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    const QRegion changed = m_stage.takeChangedRegion(m_screenRect, viewport());
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+void StageWindow::paintEvent(QPaintEvent* e)
+{
     const QRectF vp = viewport();
-    painter.setClipRect(vp);
-    m_stage.render(painter, m_screenRect, vp);
+    // Input since the last frame may have changed more than this paint covers: that gets a
+    // paint of its own, and the tracking is current for this one.
+    const QRegion region = e->region();
+    const QRegion changed = m_stage.takeChangedRegion(m_screenRect, vp);
+    if (const QRegion more = changed - region; !more.isEmpty())
+        update(more);
+    QPainter painter(this);
+    painter.setClipRegion(region);
+    if (vp != QRectF(rect()))
+        painter.fillRect(rect(), Qt::black); // the letterbox bars
+    m_stage.render(painter, m_screenRect, vp, region);
 }
 
 void StageWindow::mousePressEvent(QMouseEvent* e)
@@ -180,7 +212,7 @@ void StageWindow::mousePressEvent(QMouseEvent* e)
         return;
     m_stage.pointerDown(widgetToStage(e->position()));
     setCursor(m_stage.cursorShape());
-    update();
+    repaintChanged();
 }
 
 void StageWindow::mouseReleaseEvent(QMouseEvent* e)
@@ -189,7 +221,7 @@ void StageWindow::mouseReleaseEvent(QMouseEvent* e)
         return;
     m_stage.pointerUp(widgetToStage(e->position()));
     setCursor(m_stage.cursorShape());
-    update();
+    repaintChanged();
 }
 
 void StageWindow::mouseMoveEvent(QMouseEvent* e)
@@ -228,7 +260,7 @@ bool StageWindow::event(QEvent* e)
             m_stage.pointerUp(at);
             m_stage.pointerLeave();
         }
-        update();
+        repaintChanged();
         e->accept();
         return true;
     }
@@ -239,6 +271,9 @@ bool StageWindow::event(QEvent* e)
         m_stage.dispatchEvent(ev);
         if (onActivated)
             onActivated(active);
+        // Back in front the frame rate rises again: the next frame need not wait out the slow beat.
+        if (m_running)
+            scheduleNextFrame();
         break;
     }
     default:
@@ -258,7 +293,7 @@ void StageWindow::keyPressEvent(QKeyEvent* e)
     m_stage.keyDown(ke);
     if (e->key() == Qt::Key_Escape && !e->isAutoRepeat() && onEscape)
         onEscape();
-    update();
+    repaintChanged();
 }
 
 void StageWindow::keyReleaseEvent(QKeyEvent* e)
@@ -270,7 +305,7 @@ void StageWindow::keyReleaseEvent(QKeyEvent* e)
     ke.ctrlKey = e->modifiers() & Qt::ControlModifier;
     ke.altKey = e->modifiers() & Qt::AltModifier;
     m_stage.keyUp(ke);
-    update();
+    repaintChanged();
 }
 
 void StageWindow::closeEvent(QCloseEvent* e)

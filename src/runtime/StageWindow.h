@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/FramePacer.h"
 #include "runtime/Geometry.h"
 #include <QElapsedTimer>
 #include <QTimer>
@@ -13,7 +14,9 @@ class Stage;
 // x −115 to 909, y 0 to 600), letterboxed in the window when aspect correction is on, stretched
 // when it is off. It turns mouse and single-finger touch into stage pointer input and keys into
 // keyboard events, runs the stage's frames from wall time, and reports focus, minimise/restore and
-// close requests.
+// close requests. It repaints only what changed: after each frame (and each input) it asks the
+// stage which area changed and paints that, and nothing at all when nothing did. Each frame's
+// time is logged to the category "runtime.frames" (debug level, off unless enabled).
 class StageWindow : public QWidget {
     Q_OBJECT
 public:
@@ -39,9 +42,11 @@ public:
     std::function<void()> onRestored;
     std::function<void()> onEscape;           // Escape pressed (also sent to the stage as a key)
 
-    // Runs frames from wall time at the stage's frame rate.
+    // Runs frames from wall time at the stage's frame rate, each on its beat (see FramePacer).
     void startFrameLoop();
     void stopFrameLoop();
+    // Asks for a paint of whatever changed on the stage since the last one.
+    void repaintChanged();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -57,12 +62,15 @@ protected:
 
 private:
     void tick();
+    void scheduleNextFrame();
+    double wallMs() const;
     Stage& m_stage;
     Rect m_screenRect;
     bool m_aspectCorrection = true;
     QTimer m_timer;
     QElapsedTimer m_clock;
-    double m_lastMs = 0;
+    FramePacer m_pacer;
+    bool m_running = false;
     bool m_wasMinimized = false;
 };
 

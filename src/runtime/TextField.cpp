@@ -343,6 +343,7 @@ void TextField::setHeight(double h)
 {
     m_height = std::max(0.0, h);
     m_textCacheValid = false;
+    contentChanged();
 }
 
 void TextField::setMultiline(bool v) { m_multiline = v; }
@@ -378,6 +379,7 @@ void TextField::relayout()
     m_selBegin = std::clamp(m_selBegin, 0, length);
     m_selEnd = std::clamp(m_selEnd, 0, length);
     m_textCacheValid = false;
+    contentChanged();
 }
 
 void TextField::textChanged(double oldWidth) { applyAutoSize(oldWidth); }
@@ -397,6 +399,7 @@ void TextField::applyAutoSize(double oldWidth)
     }
     m_height = std::ceil(textHeight()) + 2 * kGutter;
     m_textCacheValid = false;
+    contentChanged();
 }
 
 double TextField::textWidth() const

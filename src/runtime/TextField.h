@@ -63,13 +63,13 @@ public:
     bool embedFonts() const { return true; }
 
     bool border() const { return m_border; }
-    void setBorder(bool v) { m_border = v; }
+    void setBorder(bool v) { redrawIf(m_border, v); }
     std::uint32_t borderColor() const { return m_borderColor; }
-    void setBorderColor(std::uint32_t c) { m_borderColor = c; }
+    void setBorderColor(std::uint32_t c) { redrawIf(m_borderColor, c); }
     bool background() const { return m_background; }
-    void setBackground(bool v) { m_background = v; }
+    void setBackground(bool v) { redrawIf(m_background, v); }
     std::uint32_t backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(std::uint32_t c) { m_backgroundColor = c; }
+    void setBackgroundColor(std::uint32_t c) { redrawIf(m_backgroundColor, c); }
 
     // --- input fields ----------------------------------------------------------------------
     Type type() const { return m_type; }
@@ -92,8 +92,15 @@ public:
     Rect contentBounds() const override;
     bool hitTestContent(const Point& local) const override;
     void renderContent(QPainter& painter, const RenderState& state) const override;
+    bool rowSensitive(const Matrix&) const override { return false; } // glyphs and plain fills
 
 private:
+    template <class T>
+    void redrawIf(T& field, const T& value)
+    {
+        if (field != value)
+            field = value, contentChanged();
+    }
     void relayout();
     void applyAutoSize(double oldWidth);
     void textChanged(double oldWidth);

@@ -123,3 +123,23 @@ TEST(BitmapDataTest, CloneIsIndependentAndDisposeEmpties)
     EXPECT_EQ(bd->width(), 0);
     EXPECT_EQ(copy->width(), 3);
 }
+
+TEST(BitmapDataTest, ColourTransformOfALargeAreaMatchesPixelByPixel)
+{
+    // Every premultiplied colour a pixel can have: x the channel value, y the alpha.
+    QImage all(256, 256, QImage::Format_ARGB32_Premultiplied);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c) {
+            const int v = std::min(c, a);
+            reinterpret_cast<QRgb*>(all.scanLine(a))[c] = qRgba(v, a - v / 2, v / 3, a);
+        }
+    const ColorTransform transforms[] = {ColorTransform::tint(0x000000, 0.37), ColorTransform::tint(0xFF8020, 0.6),
+                                         {1.2, 0.5, 0.9, 0.8, 30, -40, 0, 12}};
+    for (const auto& ct : transforms) {
+        QImage whole = all.copy(), byRows = all.copy();
+        ct.applyTo(whole, whole.rect()); // one large area
+        for (int y = 0; y < 256; ++y)
+            ct.applyTo(byRows, QRect(0, y, 256, 1)); // small areas, pixel by pixel
+        EXPECT_EQ(whole, byRows);
+    }
+}

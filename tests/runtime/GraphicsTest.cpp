@@ -68,3 +68,43 @@ TEST(GraphicsTest, LinearGradientRunsAcrossItsBox)
     EXPECT_GT(qBlue(img.pixel(97, 5)), 240);
     EXPECT_NEAR(qRed(img.pixel(50, 5)), 128, 8);
 }
+
+// A lone rectangle is filled as a rectangle; it must cover what the same outline drawn as a path
+// covers, also scaled, with negative sizes and half-transparent.
+TEST(GraphicsTest, ALoneRectangleLooksLikeTheSameOutlineDrawnAsAPath)
+{
+    struct Box {
+        double x, y, w, h, scale, alpha;
+    };
+    const Box boxes[] = {{10.3, 20.6, 50.5, 30.2, 1, 1}, {70, 60, -40.25, -20.5, 1.7, 0.5}, {5, 5, 30, 20, 0.6, 0.8}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.x);
+        Graphics asRect, asPath;
+        asRect.beginFill(0x3080F0, b.alpha);
+        asRect.drawRect(b.x, b.y, b.w, b.h);
+        asRect.endFill();
+        asPath.beginFill(0x3080F0, b.alpha);
+        asPath.moveTo(b.x, b.y);
+        asPath.lineTo(b.x + b.w, b.y);
+        asPath.lineTo(b.x + b.w, b.y + b.h);
+        asPath.lineTo(b.x, b.y + b.h);
+        asPath.lineTo(b.x, b.y);
+        asPath.endFill();
+        QImage a(160, 140, QImage::Format_ARGB32_Premultiplied), p(160, 140, QImage::Format_ARGB32_Premultiplied);
+        a.fill(Qt::white);
+        p.fill(Qt::white);
+        for (auto [img, g] : {std::pair{&a, &asRect}, std::pair{&p, &asPath}}) {
+            QPainter painter(img);
+            painter.scale(b.scale, b.scale);
+            g->paint(painter);
+        }
+        int worst = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                worst = std::max({worst, std::abs(qRed(a.pixel(x, y)) - qRed(p.pixel(x, y))),
+                                  std::abs(qBlue(a.pixel(x, y)) - qBlue(p.pixel(x, y)))});
+        EXPECT_LE(worst, 24) << "only edge pixels may differ, by their share of coverage";
+        EXPECT_EQ(a.pixel(static_cast<int>((b.x + b.w / 2) * b.scale), static_cast<int>((b.y + b.h / 2) * b.scale)),
+                  p.pixel(static_cast<int>((b.x + b.w / 2) * b.scale), static_cast<int>((b.y + b.h / 2) * b.scale)));
+    }
+}

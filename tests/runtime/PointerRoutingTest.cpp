@@ -97,6 +97,10 @@ TEST_F(PointerRoutingTest, AStillPointerNoticesWhatMovesUnderIt)
     EXPECT_EQ(take(), QStringList({"A:rollOut:A", "B:rollOver:B"}));
     frames(1);
     EXPECT_TRUE(take().isEmpty());
+    // Nothing moves, but B stops taking the pointer: noticed too.
+    b->setMouseEnabled(false);
+    frames(1);
+    EXPECT_EQ(take(), QStringList({"B:rollOut:B"}));
 
     // Once the pointer has left the window, nothing is under it any more.
     stage().pointerLeave();

@@ -2,6 +2,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vozevozeruvu {
 
@@ -25,9 +26,25 @@ int BitmapClip::clampFrame(int frame) const
     return std::clamp(frame, 1, m_totalFrames);
 }
 
+void BitmapClip::setSpriteSheet(runtime::BitmapDataPtr sheet)
+{
+    if (sheet == m_sheet)
+        return;
+    m_sheet = std::move(sheet);
+    contentChanged();
+}
+
+// The runtime repaints the clip's area when its frame changes.
+void BitmapClip::showFrame(int frame)
+{
+    if (frame != m_frame)
+        contentChanged();
+    m_frame = frame;
+}
+
 void BitmapClip::gotoAndPlay(int frame, bool loop)
 {
-    m_frame = clampFrame(frame);
+    showFrame(clampFrame(frame));
     m_loop = loop;
     m_tick = 0;
     m_playing = true;
@@ -35,7 +52,7 @@ void BitmapClip::gotoAndPlay(int frame, bool loop)
 
 void BitmapClip::gotoAndStop(int frame)
 {
-    m_frame = clampFrame(frame);
+    showFrame(clampFrame(frame));
     m_tick = 0;
     m_playing = false;
 }
@@ -58,11 +75,11 @@ void BitmapClip::onFrame()
         return;
     m_tick = 0;
     if (m_frame < m_totalFrames) {
-        ++m_frame;
+        showFrame(m_frame + 1);
         if (m_frame == m_totalFrames && !m_loop)
             m_playing = false;
     } else if (m_loop) {
-        m_frame = 1;
+        showFrame(1);
     } else {
         m_playing = false;
     }
@@ -113,7 +130,7 @@ void BitmapClip::renderContent(QPainter& painter, const runtime::RenderState& st
             target.translate(shift);
         }
     }
-    painter.drawImage(target, m_sheet->image(), frameSourceRect(m_frame));
+    painter.drawImage(target, std::as_const(*m_sheet).image(), frameSourceRect(m_frame));
     painter.restore();
 }
 

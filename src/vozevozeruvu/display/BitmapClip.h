@@ -19,7 +19,7 @@ public:
 
     const runtime::BitmapDataPtr& spriteSheet() const { return m_sheet; }
     // Another sheet of the same layout (a tinted copy, for instance); the frame stays.
-    void setSpriteSheet(runtime::BitmapDataPtr sheet) { m_sheet = std::move(sheet); }
+    void setSpriteSheet(runtime::BitmapDataPtr sheet);
 
     int currentFrame() const { return m_frame; }
     int totalFrames() const { return m_totalFrames; }
@@ -39,10 +39,16 @@ public:
     runtime::Rect contentBounds() const override;
     bool hitTestContent(const runtime::Point& local) const override;
     void renderContent(QPainter& painter, const runtime::RenderState& state) const override;
+    // A snapped frame shown unscaled is blitted; anything else is resampled into the device.
+    bool rowSensitive(const runtime::Matrix& toDevice) const override
+    {
+        return !(m_snap && toDevice.type() <= QTransform::TxTranslate);
+    }
 
 private:
     void onFrame();
     int clampFrame(int frame) const;
+    void showFrame(int frame);
 
     runtime::BitmapDataPtr m_sheet;
     QRect m_frameRect;
