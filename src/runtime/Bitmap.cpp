@@ -72,12 +72,19 @@ Rect Bitmap::contentBounds() const
 
 bool Bitmap::hitTestContent(const Point& local) const { return contentBounds().contains(local); }
 
-Bitmap::Way Bitmap::wayOfDrawing(QTransform& t, bool smooth) const
+QTransform Bitmap::pictureToDevice(const QTransform& toDevice) const
 {
+    QTransform t = m_data ? m_data->pixelsToDevice(toDevice) : toDevice;
     // Snapping puts the picture's origin on a whole device pixel (also when scaled or turned), so
     // a picture shown at a fixed scale always resamples the same way wherever it is.
     if (m_pixelSnapping && t.type() < QTransform::TxProject)
         t = QTransform(t.m11(), t.m12(), t.m21(), t.m22(), std::round(t.dx()), std::round(t.dy()));
+    return t;
+}
+
+Bitmap::Way Bitmap::wayOfDrawing(QTransform& t, bool smooth) const
+{
+    t = pictureToDevice(t);
     if (m_pixelSnapping && t.type() <= QTransform::TxTranslate)
         return Way::Blit;
     const QImage& image = std::as_const(*m_data).image();

@@ -20,6 +20,10 @@ public:
     // applied, kept while the picture and the colours stay the same.
     const QImage& recoloured(const std::vector<FilterPtr>& colorMatrices, const ColorTransform& ct) const;
 
+    // Where the picture's pixels go on the device, given the bitmap's own map to it: through
+    // the picture's scale, with the origin snapped to a whole pixel when the bitmap snaps.
+    QTransform pictureToDevice(const QTransform& toDevice) const;
+
     Rect contentBounds() const override;
     bool hitTestContent(const Point& local) const override; // inside the picture's rectangle
     void renderContent(QPainter& painter, const RenderState& state) const override;

@@ -1,6 +1,8 @@
 #include "runtime/BitmapData.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/PictureLimit.h"
+#include "runtime/Stage.h"
+#include "runtime/UncaughtError.h"
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -27,14 +29,84 @@ std::uint32_t unpremultiply(QRgb p)
     return (static_cast<std::uint32_t>(a) << 24) | (up(qRed(p)) << 16) | (up(qGreen(p)) << 8) | up(qBlue(p));
 }
 
+// A position in pixels, rounded, kept well inside int.
+int toPixel(double v)
+{
+    return static_cast<int>(std::clamp(std::round(v), -1e9, 1e9));
+}
+
+// How many pixels hold `units` at `scale`: at least one for a picture that has any size.
+int pixelCount(int units, double scale)
+{
+    if (units <= 0)
+        return 0;
+    return std::max(1, toPixel(units * scale));
+}
+
+double clampScale(double scale)
+{
+    return std::isfinite(scale) ? std::clamp(scale, 1.0, Stage::MAX_OUTPUT_SCALE) : 1.0;
+}
+
+// The largest scale up to `scale` (in steps of 1/16) at which a picture of that many units stays
+// within the picture cap.
+double fittingScale(int width, int height, double scale)
+{
+    auto fits = [&](double s) { return PictureLimit::fits(pixelCount(width, s), pixelCount(height, s)); };
+    if (scale <= 1 || fits(scale))
+        return scale;
+    double s = std::floor(scale * 16) / 16;
+    while (s > 1 && !fits(s))
+        s -= 1.0 / 16;
+    return std::max(1.0, s);
+}
+
+// A scale within rounding of 1 is taken as 1, so that a picture drawn at the scale it was made
+// for maps its pixels one to one.
+QTransform wholeWhereNearlyOne(const QTransform& t)
+{
+    auto nearlyOne = [](double v) { return std::abs(v - 1) < 1e-9; };
+    if (t.type() <= QTransform::TxScale && nearlyOne(t.m11()) && nearlyOne(t.m22()))
+        return QTransform::fromTranslate(t.dx(), t.dy());
+    return t;
+}
+
+// Live pictures with a recipe, in the order the recipes were given.
+struct Recipes {
+    std::vector<std::weak_ptr<BitmapData>> list;
+    size_t keptAtLastPrune = 0;
+
+    void prune()
+    {
+        std::erase_if(list, [](const std::weak_ptr<BitmapData>& w) { return w.expired(); });
+        keptAtLastPrune = list.size();
+    }
+};
+
+Recipes& recipes()
+{
+    static Recipes r;
+    return r;
+}
+
 } // namespace
 
-BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor) : m_transparent(transparent)
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor)
+    : BitmapData(width, height, transparent, fillColor, defaultScale())
+{
+}
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor, double scale)
+    : m_transparent(transparent)
 {
     // Beyond the cap the picture stays null: every operation on it does nothing.
     if (!PictureLimit::allows(width, height, "bitmap"))
         return;
-    m_image = QImage(std::max(0, width), std::max(0, height), QImage::Format_ARGB32_Premultiplied);
+    m_width = std::max(0, width);
+    m_height = std::max(0, height);
+    m_madeFor = clampScale(scale);
+    m_scale = fittingScale(m_width, m_height, m_madeFor);
+    m_image = QImage(pixelCount(m_width, m_scale), pixelCount(m_height, m_scale), QImage::Format_ARGB32_Premultiplied);
     if (!transparent)
         fillColor |= 0xFF000000u;
     m_image.fill(premultiply(fillColor));
@@ -44,9 +116,54 @@ BitmapData::BitmapData(QImage image) : m_image(std::move(image))
 {
     if (m_image.format() != QImage::Format_ARGB32_Premultiplied)
         m_image = m_image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    m_width = m_image.width();
+    m_height = m_image.height();
 }
 
-int BitmapData::width() const { return m_image.width(); }
+BitmapData::BitmapData(QImage pixels, double scale) : BitmapData(std::move(pixels))
+{
+    m_scale = m_madeFor = std::isfinite(scale) && scale > 0 ? scale : 1.0;
+    if (m_scale != 1) {
+        m_width = toPixel(m_image.width() / m_scale);
+        m_height = toPixel(m_image.height() / m_scale);
+    }
+}
+
+double BitmapData::defaultScale()
+{
+    const Stage* stage = Stage::current();
+    return stage ? stage->outputScale() : 1.0;
+}
+
+int BitmapData::width() const { return m_image.isNull() ? 0 : m_width; }
+int BitmapData::height() const { return m_image.isNull() ? 0 : m_height; }
+
+QRect BitmapData::pixelRect(const QRect& units) const
+{
+    if (m_scale == 1)
+        return units;
+    const int left = toPixel(units.x() * m_scale), top = toPixel(units.y() * m_scale);
+    if (units.isEmpty())
+        return QRect(left, top, 0, 0);
+    const int right = toPixel((double(units.x()) + units.width()) * m_scale);
+    const int bottom = toPixel((double(units.y()) + units.height()) * m_scale);
+    return QRect(left, top, right - left, bottom - top);
+}
+
+QImage BitmapData::pixelsOf(const QRect& units, double scale, const QSize& size) const
+{
+    if (!m_image.isNull() && scale == m_scale)
+        return m_image.copy(QRect(pixelRect(units).topLeft(), size));
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    if (m_image.isNull() || out.isNull())
+        return out;
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF from(units.x() * m_scale, units.y() * m_scale, units.width() * m_scale, units.height() * m_scale);
+    painter.drawImage(QRectF(0, 0, units.width() * scale, units.height() * scale), m_image, from);
+    return out;
+}
 
 void BitmapData::addViewer(DisplayObject* viewer) const
 {
@@ -63,26 +180,28 @@ void BitmapData::removeViewer(DisplayObject* viewer) const
 
 void BitmapData::changed()
 {
+    // Drawn into: the recipe would no longer make these pixels.
+    m_recipe.reset();
     for (DisplayObject* viewer : m_viewers.list)
         viewer->contentChanged();
 }
-int BitmapData::height() const { return m_image.height(); }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const
 {
-    if (!m_image.rect().contains(x, y))
+    if (!rect().contains(x, y))
         return 0;
+    if (m_scale != 1) {
+        x = std::min(m_image.width() - 1, static_cast<int>(std::floor((x + 0.5) * m_scale)));
+        y = std::min(m_image.height() - 1, static_cast<int>(std::floor((y + 0.5) * m_scale)));
+    }
     return unpremultiply(reinterpret_cast<const QRgb*>(m_image.constScanLine(y))[x]);
 }
 
 void BitmapData::setPixel32(int x, int y, std::uint32_t argb)
 {
-    if (!m_image.rect().contains(x, y))
+    if (!rect().contains(x, y))
         return;
-    if (!m_transparent)
-        argb |= 0xFF000000u;
-    reinterpret_cast<QRgb*>(m_image.scanLine(y))[x] = premultiply(argb);
-    changed();
+    fillRect(QRect(x, y, 1, 1), argb);
 }
 
 void BitmapData::fillRect(const QRect& rect, std::uint32_t argb)
@@ -90,7 +209,7 @@ void BitmapData::fillRect(const QRect& rect, std::uint32_t argb)
     if (!m_transparent)
         argb |= 0xFF000000u;
     const QRgb p = premultiply(argb);
-    const QRect r = rect.intersected(m_image.rect());
+    const QRect r = pixelRect(rect).intersected(m_image.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
         std::fill(line + r.left(), line + r.right() + 1, p);
@@ -103,31 +222,31 @@ void BitmapData::copyPixels(const BitmapData& source, const QRect& sourceRect, c
                             const BitmapData* alphaBitmap, const QPoint& alphaPoint, bool mergeAlpha)
 {
     // Clip the source rectangle to the source, then the destination, keeping them aligned.
-    QRect src = sourceRect.intersected(source.m_image.rect());
+    QRect src = sourceRect.intersected(source.rect());
     if (src.isEmpty())
         return;
     QPoint dst = destPoint + (src.topLeft() - sourceRect.topLeft());
-    const QRect dstRect = QRect(dst, src.size()).intersected(m_image.rect());
+    const QRect dstRect = QRect(dst, src.size()).intersected(rect());
     if (dstRect.isEmpty())
         return;
     src = QRect(src.topLeft() + (dstRect.topLeft() - dst), dstRect.size());
-    dst = dstRect.topLeft();
+    const QRect out = pixelRect(dstRect).intersected(m_image.rect());
+    if (out.isEmpty())
+        return;
     changed();
-    // Copy the source rows first: the source may be this picture.
-    QImage rows = source.m_image.copy(src);
+    // The source rows first (the source may be this picture), and the alpha bitmap's, both on
+    // this picture's pixels.
+    const QImage rows = source.pixelsOf(src, m_scale, out.size());
     const QPoint alphaOrigin = alphaPoint + (src.topLeft() - sourceRect.topLeft());
-    for (int y = 0; y < src.height(); ++y) {
+    const QImage alphas = alphaBitmap ? alphaBitmap->pixelsOf(QRect(alphaOrigin, src.size()), m_scale, out.size()) : QImage();
+    for (int y = 0; y < out.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(rows.constScanLine(y));
-        auto* out = reinterpret_cast<QRgb*>(m_image.scanLine(dst.y() + y)) + dst.x();
-        const QRgb* alphaLine = nullptr;
-        int ay = alphaOrigin.y() + y;
-        if (alphaBitmap && ay >= 0 && ay < alphaBitmap->height())
-            alphaLine = reinterpret_cast<const QRgb*>(alphaBitmap->m_image.constScanLine(ay));
-        for (int x = 0; x < src.width(); ++x) {
+        auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(out.y() + y)) + out.x();
+        const auto* alphaLine = alphaBitmap ? reinterpret_cast<const QRgb*>(alphas.constScanLine(y)) : nullptr;
+        for (int x = 0; x < out.width(); ++x) {
             QRgb s = in[x];
-            if (alphaBitmap) {
-                const int ax = alphaOrigin.x() + x;
-                const int m = (alphaLine && ax >= 0 && ax < alphaBitmap->width()) ? qAlpha(alphaLine[ax]) : 0;
+            if (alphaLine) {
+                const int m = qAlpha(alphaLine[x]);
                 if (m != 255) {
                     auto mul = [m](int c) { return (c * m + 127) / 255; };
                     s = qRgba(mul(qRed(s)), mul(qGreen(s)), mul(qBlue(s)), mul(qAlpha(s)));
@@ -135,13 +254,13 @@ void BitmapData::copyPixels(const BitmapData& source, const QRect& sourceRect, c
             }
             if (mergeAlpha) {
                 const int k = 255 - qAlpha(s);
-                const QRgb d = out[x];
+                const QRgb d = line[x];
                 auto blend = [k](int sc, int dc) { return sc + (dc * k + 127) / 255; };
                 s = qRgba(blend(qRed(s), qRed(d)), blend(qGreen(s), qGreen(d)), blend(qBlue(s), qBlue(d)),
                           blend(qAlpha(s), qAlpha(d)));
             }
             // An opaque picture keeps the colour and drops the alpha.
-            out[x] = m_transparent ? s : (unpremultiply(s) | 0xFF000000u);
+            line[x] = m_transparent ? s : (unpremultiply(s) | 0xFF000000u);
         }
     }
 }
@@ -152,27 +271,32 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
     if (m_disposed || m_image.isNull())
         return;
     const bool tinted = colorTransform && !colorTransform->isIdentity();
-    QRect area = m_image.rect();
+    QRect area = rect();
     if (clipRect)
         area = clipRect->toAlignedRect().intersected(area);
     if (area.isEmpty())
         return;
+    area = pixelRect(area).intersected(m_image.rect());
+    if (area.isEmpty())
+        return;
     changed();
+    // Units onto pixels; live filters inside the drawing reach as far in units.
+    const Matrix toPixels = m_scale == 1 ? matrix : matrix * QTransform::fromScale(m_scale, m_scale);
     RenderState state;
     state.smoothing = smoothing;
     if (!tinted) {
         QPainter painter(&m_image);
         painter.setClipRect(area);
-        state.matrix = matrix;
-        source.renderAsSource(painter, state);
+        state.matrix = toPixels;
+        source.renderAsSource(painter, state, m_scale);
     } else {
         // Draw offscreen, transform the colours, then composite.
         QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
         {
             QPainter painter(&layer);
-            state.matrix = matrix * QTransform::fromTranslate(-area.left(), -area.top());
-            source.renderAsSource(painter, state);
+            state.matrix = toPixels * QTransform::fromTranslate(-area.left(), -area.top());
+            source.renderAsSource(painter, state, m_scale);
         }
         colorTransform->applyTo(layer, layer.rect());
         QPainter painter(&m_image);
@@ -191,33 +315,57 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
         picture = picture.copy();
         colorTransform->applyTo(picture, picture.rect());
     }
+    // From the source's pixels through its units and ours to our pixels.
+    QTransform t = matrix;
+    if (source.m_scale != 1)
+        t = QTransform::fromScale(1 / source.m_scale, 1 / source.m_scale) * t;
+    if (m_scale != 1)
+        t = t * QTransform::fromScale(m_scale, m_scale);
+    if (source.m_scale != 1 || m_scale != 1)
+        t = wholeWhereNearlyOne(t);
     QPainter painter(&m_image);
     if (clipRect)
-        painter.setClipRect(*clipRect);
+        painter.setClipRect(m_scale == 1 ? *clipRect : QTransform::fromScale(m_scale, m_scale).mapRect(*clipRect));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
-    painter.setTransform(matrix);
+    painter.setTransform(t);
     painter.drawImage(QPointF(0, 0), picture);
 }
 
 void BitmapData::applyFilter(const BitmapData& source, const QRect& sourceRect, const QPoint& destPoint,
                              const BitmapFilter& filter)
 {
-    if (m_disposed || m_image.isNull() || !PictureLimit::allows(filter.filterRect(sourceRect).size(), "filter"))
+    if (m_disposed || m_image.isNull())
+        return;
+    // The filter and both rectangles on this picture's pixels.
+    FilterPtr scaledFilter;
+    if (m_scale != 1)
+        scaledFilter = filter.scaled(m_scale, m_scale);
+    const BitmapFilter& f = scaledFilter ? *scaledFilter : filter;
+    QImage pixels;
+    QRect from;
+    if (source.m_scale == m_scale) {
+        from = source.pixelRect(sourceRect);
+        pixels = &source == this ? m_image.copy() : source.m_image;
+    } else {
+        pixels = source.pixelsOf(sourceRect, m_scale, pixelRect(sourceRect).size());
+        from = pixels.rect();
+    }
+    const QPoint to = m_scale == 1 ? destPoint : QPoint(toPixel(destPoint.x() * m_scale), toPixel(destPoint.y() * m_scale));
+    if (!PictureLimit::allows(f.filterRect(from).size(), "filter"))
         return;
     changed();
-    if (&source == this) {
-        const QImage copy = m_image.copy();
-        filter.apply(copy, sourceRect, m_image, destPoint);
-    } else {
-        filter.apply(source.m_image, sourceRect, m_image, destPoint);
-    }
-    if (!m_transparent) {
-        const QRect area = filter.filterRect(sourceRect).translated(destPoint - sourceRect.topLeft()).intersected(rect());
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-            for (int x = area.left(); x <= area.right(); ++x)
-                line[x] = unpremultiply(line[x]) | 0xFF000000u;
-        }
+    f.apply(pixels, from, m_image, to);
+    if (!m_transparent)
+        dropAlpha(f.filterRect(from).translated(to - from.topLeft()));
+}
+
+void BitmapData::dropAlpha(const QRect& pixels)
+{
+    const QRect area = pixels.intersected(m_image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x)
+            line[x] = unpremultiply(line[x]) | 0xFF000000u;
     }
 }
 
@@ -230,22 +378,48 @@ void BitmapData::colorTransform(const QRect& rect, const ColorTransform& ct)
 {
     if (!ct.isIdentity())
         changed();
-    ct.applyTo(m_image, rect);
-    if (!m_transparent) {
-        const QRect area = rect.intersected(this->rect());
-        for (int y = area.top(); y <= area.bottom(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
-            for (int x = area.left(); x <= area.right(); ++x)
-                line[x] = unpremultiply(line[x]) | 0xFF000000u;
+    const QRect pixels = pixelRect(rect);
+    ct.applyTo(m_image, pixels);
+    if (!m_transparent)
+        dropAlpha(pixels);
+}
+
+QRect BitmapData::getColorBoundsRect(std::uint32_t mask, std::uint32_t color, bool findColor) const
+{
+    int left = m_image.width(), top = m_image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < m_image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
+        for (int x = 0; x < m_image.width(); ++x) {
+            if (((unpremultiply(line[x]) & mask) == (color & mask)) != findColor)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
         }
     }
+    if (right < 0)
+        return {};
+    if (m_scale == 1)
+        return QRect(QPoint(left, top), QPoint(right, bottom));
+    // Whole units that hold those pixels.
+    const int l = static_cast<int>(std::floor(left / m_scale)), t = static_cast<int>(std::floor(top / m_scale));
+    const int r = static_cast<int>(std::ceil((right + 1) / m_scale)), b = static_cast<int>(std::ceil((bottom + 1) / m_scale));
+    return QRect(l, t, r - l, b - t).intersected(rect());
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const
 {
     auto copy = std::make_shared<BitmapData>(m_image.copy());
+    copy->m_width = m_width;
+    copy->m_height = m_height;
+    copy->m_scale = m_scale;
+    copy->m_madeFor = m_madeFor;
     copy->m_transparent = m_transparent;
     copy->m_disposed = m_disposed;
+    copy->m_recipe = m_recipe;
+    if (copy->m_recipe)
+        copy->registerRecipe();
     return copy;
 }
 
@@ -254,8 +428,74 @@ void BitmapData::dispose()
     if (!m_disposed)
         changed();
     m_disposed = true;
+    m_recipe.reset();
     m_image = QImage();
     m_copies.clear();
+}
+
+void BitmapData::setRecipe(Recipe recipe)
+{
+    m_recipe = recipe ? std::make_shared<const Recipe>(std::move(recipe)) : nullptr;
+    if (m_recipe)
+        registerRecipe();
+}
+
+void BitmapData::registerRecipe()
+{
+    if (m_registered)
+        return;
+    std::weak_ptr<BitmapData> self = weak_from_this();
+    if (self.expired())
+        return; // not owned by a shared_ptr: nothing can find it to remake it
+    Recipes& all = recipes();
+    all.list.push_back(std::move(self));
+    m_registered = true;
+    // Pictures come and go with every screen; forget the gone ones now and then.
+    if (all.list.size() > 2 * all.keptAtLastPrune + 64)
+        all.prune();
+}
+
+void BitmapData::adopt(BitmapData& made)
+{
+    m_image = std::move(made.m_image);
+    made.m_image = QImage();
+    m_width = made.m_width;
+    m_height = made.m_height;
+    m_scale = made.m_scale;
+    m_madeFor = made.m_madeFor;
+    m_copies.clear();
+    for (DisplayObject* viewer : m_viewers.list)
+        viewer->contentChanged();
+}
+
+int BitmapData::remakeAll()
+{
+    const double target = clampScale(defaultScale());
+    // A copy: recipes make pictures, some with recipes of their own.
+    const std::vector<std::weak_ptr<BitmapData>> list = recipes().list;
+    int made = 0;
+    for (const auto& weak : list) {
+        const BitmapDataPtr picture = weak.lock();
+        if (!picture || !picture->m_recipe || picture->m_disposed || picture->m_madeFor == target)
+            continue;
+        const std::shared_ptr<const Recipe> recipe = picture->m_recipe;
+        BitmapDataPtr fresh;
+        UncaughtError::guard("remaking a picture", [&] { fresh = (*recipe)(); });
+        // A failed remake keeps the picture as it was.
+        if (!fresh || fresh == picture || fresh->m_image.isNull())
+            continue;
+        picture->adopt(*fresh);
+        ++made;
+    }
+    recipes().prune();
+    return made;
+}
+
+QTransform BitmapData::pixelsToDevice(const QTransform& unitsToDevice) const
+{
+    if (m_scale == 1)
+        return unitsToDevice;
+    return wholeWhereNearlyOne(QTransform::fromScale(1 / m_scale, 1 / m_scale) * unitsToDevice);
 }
 
 const QImage& BitmapData::transformedCopy(const QTransform& t, bool smooth, bool antialias, QPoint& origin) const

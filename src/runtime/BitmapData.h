@@ -3,6 +3,7 @@
 #include "runtime/Geometry.h"
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,10 +13,31 @@ class DisplayObject;
 
 // A picture in memory (QImage, premultiplied ARGB32). Colours in the API are 0xAARRGGBB,
 // un-premultiplied. A size beyond the picture cap (PictureLimit) gives a null picture.
+//
+// Its size and every coordinate of the API are in stage units; its pixels may be finer. A picture
+// made to be drawn into (bakes of text and vector art) holds scale() pixels per unit, the output
+// scale of the stage when it was made, so that a window larger than the stage shows it as sharp
+// as the stage's own size shows a picture of one pixel per unit. Every operation works in units
+// at any scale: at scale 1 a unit is a pixel. Pictures of different scales mix (copied, drawn or
+// filtered into one another) by resampling.
+//
+// A picture can keep its recipe, the call that made it. When the output scale changes, the
+// runtime makes every live picture that has one again at the new scale, in place (the same
+// object, the same size in units), in the order their recipes were given, and whatever shows it
+// repaints. A picture drawn into after it was made is no longer what its recipe makes: any change
+// to its pixels drops the recipe. A copy (clone) keeps it.
 class BitmapData : public std::enable_shared_from_this<BitmapData> {
 public:
+    using Recipe = std::function<std::shared_ptr<BitmapData>()>;
+
+    // Made at the current stage's output scale (1 without a stage).
     BitmapData(int width, int height, bool transparent = true, std::uint32_t fillColor = 0xFFFFFFFF);
-    explicit BitmapData(QImage image); // takes the picture as it is (converted to premultiplied ARGB32)
+    // Made at `scale` pixels per unit (at most Stage::MAX_OUTPUT_SCALE; less where the picture
+    // cap leaves no room for so many pixels).
+    BitmapData(int width, int height, bool transparent, std::uint32_t fillColor, double scale);
+    explicit BitmapData(QImage image); // takes the picture as it is (converted to premultiplied ARGB32), a pixel a unit
+    // Takes pixels made at `scale` pixels per unit: the size in units is the pixels' size / scale, rounded.
+    BitmapData(QImage pixels, double scale);
     virtual ~BitmapData() = default;
 
     int width() const;
@@ -23,7 +45,14 @@ public:
     bool transparent() const { return m_transparent; }
     QRect rect() const { return QRect(0, 0, width(), height()); }
     bool isDisposed() const { return m_disposed; }
+    // Pixels per unit.
+    double scale() const { return m_scale; }
+    // The pixels that hold a rectangle of units (not clipped to the picture).
+    QRect pixelRect(const QRect& units) const;
+    // The scale new pictures are made at: the current stage's output scale, 1 without a stage.
+    static double defaultScale();
 
+    // The pixels (scale() per unit).
     const QImage& image() const { return m_image; }
     // For drawing into the picture directly: every bitmap that shows it repaints.
     QImage& image()
@@ -32,6 +61,7 @@ public:
         return m_image;
     }
 
+    // A pixel is read where the unit's centre falls and written over the whole unit.
     std::uint32_t getPixel32(int x, int y) const;
     void setPixel32(int x, int y, std::uint32_t argb);
     void fillRect(const QRect& rect, std::uint32_t argb);
@@ -47,12 +77,26 @@ public:
               const QRectF* clipRect = nullptr, bool smoothing = false);
     void draw(const BitmapData& source, const Matrix& matrix = {}, const ColorTransform* colorTransform = nullptr,
               const QRectF* clipRect = nullptr, bool smoothing = false);
+    // The filter's blurs and distances are in units: on finer pixels they reach as far.
     void applyFilter(const BitmapData& source, const QRect& sourceRect, const QPoint& destPoint, const BitmapFilter& filter);
     QRect generateFilterRect(const QRect& sourceRect, const BitmapFilter& filter) const;
     void colorTransform(const QRect& rect, const ColorTransform& ct);
+    // The smallest rectangle holding every pixel whose colour & mask is (findColor true) or is not
+    // (false) `color`; empty when there is none. In units, grown to whole units.
+    QRect getColorBoundsRect(std::uint32_t mask, std::uint32_t color, bool findColor = true) const;
     std::shared_ptr<BitmapData> clone() const;
     void dispose();
 
+    // Keeps the call that made this picture (see above). The picture must be owned by shared_ptr.
+    void setRecipe(Recipe recipe);
+    bool hasRecipe() const { return m_recipe != nullptr; }
+    // Makes again, at the current output scale, every live picture with a recipe that was made
+    // for another one; returns how many were made. The stage calls it when its output scale changes.
+    static int remakeAll();
+
+    // For the renderer: the map from this picture's pixels to the device, given its map from units
+    // (a scale within a hair of 1 counts as 1, so a picture made for the device's scale is blitted).
+    QTransform pixelsToDevice(const QTransform& unitsToDevice) const;
     // For the renderer: the picture as an affine `transform` draws it, resampled once into a copy
     // on whole device pixels whose top left goes to `origin`. Kept (a few at a time) while the
     // picture, the transform's linear part and its sub-pixel offset stay the same, so pictures
@@ -66,6 +110,14 @@ public:
 
 private:
     void changed();
+    // The pixels of a rectangle of units, at `scale` pixels per unit, `size` pixels large: a copy
+    // when the scale is this picture's own, resampled otherwise; transparent outside the picture.
+    QImage pixelsOf(const QRect& units, double scale, const QSize& size) const;
+    // An opaque picture keeps the colour of those pixels and drops their alpha.
+    void dropAlpha(const QRect& pixels);
+    // Takes over another picture's pixels, scale and size (a remake).
+    void adopt(BitmapData& made);
+    void registerRecipe();
     // A copy of a picture starts with no viewers.
     struct Viewers {
         std::vector<DisplayObject*> list;
@@ -85,6 +137,12 @@ private:
     mutable std::vector<TransformedCopy> m_copies;
     mutable std::uint64_t m_copyClock = 0;
     QImage m_image;
+    int m_width = 0, m_height = 0;
+    double m_scale = 1;
+    // The output scale the picture was made for (its own scale may be less, under the cap).
+    double m_madeFor = 1;
+    std::shared_ptr<const Recipe> m_recipe;
+    bool m_registered = false;
     bool m_transparent = true;
     bool m_disposed = false;
 };

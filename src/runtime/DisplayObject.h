@@ -121,7 +121,8 @@ public:
     void render(QPainter& painter, const RenderState& state) const;
     // Draws the subtree as a picture's draw() sees it: the object's own transform, alpha, colour
     // transform, filters, scroll rectangle, mask and visibility are left out; its children's apply.
-    void renderAsSource(QPainter& painter, const RenderState& state) const;
+    // `filterZoom`: how many target pixels a unit covers, so that live filters reach as far.
+    void renderAsSource(QPainter& painter, const RenderState& state, double filterZoom = 1) const;
 
     // Own content only, children excluded (local space). Overridden by drawing classes.
     virtual Rect contentBounds() const { return {}; }

@@ -62,7 +62,7 @@ Rgba over(const Rgba& top, const Rgba& below)
     return {top.r + below.r * k, top.g + below.g * k, top.b + below.b * k, top.a + below.a * k};
 }
 
-Rgba scaled(const Rgba& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a * f}; }
+Rgba faded(const Rgba& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a * f}; }
 
 // Pixels of `sourceRect` of the picture, laid out over `area` (source coordinates); everything
 // outside the source rectangle is transparent.
@@ -199,6 +199,34 @@ QRect grown(const QRect& r, double blurX, double blurY, int quality)
 
 // --- blur ----------------------------------------------------------------------------------------
 
+std::shared_ptr<BitmapFilter> BlurFilter::scaled(double zx, double zy) const
+{
+    auto c = std::make_shared<BlurFilter>(*this);
+    c->blurX *= zx, c->blurY *= zy;
+    return c;
+}
+
+std::shared_ptr<BitmapFilter> GlowFilter::scaled(double zx, double zy) const
+{
+    auto c = std::make_shared<GlowFilter>(*this);
+    c->blurX *= zx, c->blurY *= zy;
+    return c;
+}
+
+std::shared_ptr<BitmapFilter> DropShadowFilter::scaled(double zx, double zy) const
+{
+    auto c = std::make_shared<DropShadowFilter>(*this);
+    c->blurX *= zx, c->blurY *= zy, c->distance *= std::sqrt(zx * zy);
+    return c;
+}
+
+std::shared_ptr<BitmapFilter> BevelFilter::scaled(double zx, double zy) const
+{
+    auto c = std::make_shared<BevelFilter>(*this);
+    c->blurX *= zx, c->blurY *= zy, c->distance *= std::sqrt(zx * zy);
+    return c;
+}
+
 QRect BlurFilter::filterRect(const QRect& sourceRect) const { return grown(sourceRect, blurX, blurY, quality); }
 
 void BlurFilter::apply(const QImage& sourceImage, const QRect& sourceRect, QImage& dest, const QPoint& destPoint) const
@@ -244,7 +272,7 @@ void GlowFilter::apply(const QImage& sourceImage, const QRect& sourceRect, QImag
                                                glow.b + src.b * (1 - k), src.a});
         }
         const Rgba glow = solid(color, std::clamp(bl * str, 0.0f, 1.0f) * ga);
-        return pack(knockout ? scaled(glow, 1.0f - src.a) : over(src, glow));
+        return pack(knockout ? faded(glow, 1.0f - src.a) : over(src, glow));
     });
 }
 
@@ -279,7 +307,7 @@ void DropShadowFilter::apply(const QImage& sourceImage, const QRect& sourceRect,
         }
         const Rgba shadow = solid(color, std::clamp(bl * str, 0.0f, 1.0f) * sa);
         if (knockout)
-            return pack(scaled(shadow, 1.0f - src.a));
+            return pack(faded(shadow, 1.0f - src.a));
         if (hideObject)
             return pack(shadow);
         return pack(over(src, shadow));

@@ -20,6 +20,9 @@ class BitmapFilter {
 public:
     virtual ~BitmapFilter() = default;
     virtual std::shared_ptr<BitmapFilter> clone() const = 0;
+    // The same filter for a picture drawn `zx` × `zy` times larger: its blurs scale with the axes
+    // and its distances with their mean, so the result looks the same at that size.
+    virtual std::shared_ptr<BitmapFilter> scaled(double zx, double zy) const { return clone(); }
     // The area the filtered result of `sourceRect` covers (may have negative x and y).
     virtual QRect filterRect(const QRect& sourceRect) const = 0;
     // Filters `sourceRect` of `source` and writes the result into `dest` with the source's top left
@@ -35,6 +38,7 @@ public:
     double blurX, blurY;
     int quality;
     std::shared_ptr<BitmapFilter> clone() const override { return std::make_shared<BlurFilter>(*this); }
+    std::shared_ptr<BitmapFilter> scaled(double zx, double zy) const override;
     QRect filterRect(const QRect& sourceRect) const override;
     void apply(const QImage& source, const QRect& sourceRect, QImage& dest, const QPoint& destPoint) const override;
 };
@@ -52,6 +56,7 @@ public:
     int quality;
     bool inner, knockout;
     std::shared_ptr<BitmapFilter> clone() const override { return std::make_shared<GlowFilter>(*this); }
+    std::shared_ptr<BitmapFilter> scaled(double zx, double zy) const override;
     QRect filterRect(const QRect& sourceRect) const override;
     void apply(const QImage& source, const QRect& sourceRect, QImage& dest, const QPoint& destPoint) const override;
 };
@@ -72,6 +77,7 @@ public:
     int quality;
     bool inner, knockout, hideObject;
     std::shared_ptr<BitmapFilter> clone() const override { return std::make_shared<DropShadowFilter>(*this); }
+    std::shared_ptr<BitmapFilter> scaled(double zx, double zy) const override;
     QRect filterRect(const QRect& sourceRect) const override;
     void apply(const QImage& source, const QRect& sourceRect, QImage& dest, const QPoint& destPoint) const override;
 };
@@ -95,6 +101,7 @@ public:
     int quality;
     bool knockout;
     std::shared_ptr<BitmapFilter> clone() const override { return std::make_shared<BevelFilter>(*this); }
+    std::shared_ptr<BitmapFilter> scaled(double zx, double zy) const override;
     QRect filterRect(const QRect& sourceRect) const override;
     void apply(const QImage& source, const QRect& sourceRect, QImage& dest, const QPoint& destPoint) const override;
 };

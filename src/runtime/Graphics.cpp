@@ -353,14 +353,16 @@ void Graphics::paintItem(QPainter& painter, const Item& item)
         if (!bitmap || bitmap->isDisposed() || bitmap->image().isNull())
             break;
         QBrush brush(bitmap->image());
-        brush.setTransform(f.matrix);
+        // The brush tiles the picture's pixels; the matrix places its units.
+        const double s = bitmap->scale();
+        brush.setTransform(s == 1 ? f.matrix : QTransform::fromScale(1 / s, 1 / s) * f.matrix);
         painter.save();
         painter.setRenderHint(QPainter::SmoothPixmapTransform, f.smooth);
         if (f.repeat) {
             painter.fillPath(item.path, brush);
         } else {
             QPainterPath box;
-            box.addPolygon(f.matrix.map(QPolygonF(QRectF(bitmap->image().rect()))));
+            box.addPolygon(f.matrix.map(QPolygonF(QRectF(bitmap->rect()))));
             painter.fillPath(item.path.intersected(box), brush);
         }
         painter.restore();

@@ -102,28 +102,7 @@ FilterPtr zoomed(const FilterPtr& f)
 {
     if (!f || (g_zoom.x == 1 && g_zoom.y == 1))
         return f;
-    const double zx = g_zoom.x, zy = g_zoom.y, zd = std::sqrt(zx * zy);
-    if (auto* b = dynamic_cast<const BlurFilter*>(f.get())) {
-        auto c = std::make_shared<BlurFilter>(*b);
-        c->blurX *= zx, c->blurY *= zy;
-        return c;
-    }
-    if (auto* g = dynamic_cast<const GlowFilter*>(f.get())) {
-        auto c = std::make_shared<GlowFilter>(*g);
-        c->blurX *= zx, c->blurY *= zy;
-        return c;
-    }
-    if (auto* d = dynamic_cast<const DropShadowFilter*>(f.get())) {
-        auto c = std::make_shared<DropShadowFilter>(*d);
-        c->blurX *= zx, c->blurY *= zy, c->distance *= zd;
-        return c;
-    }
-    if (auto* v = dynamic_cast<const BevelFilter*>(f.get())) {
-        auto c = std::make_shared<BevelFilter>(*v);
-        c->blurX *= zx, c->blurY *= zy, c->distance *= zd;
-        return c;
-    }
-    return f;
+    return f->scaled(g_zoom.x, g_zoom.y);
 }
 
 std::vector<FilterPtr> liveFilters(const DisplayObject& o)
@@ -464,10 +443,7 @@ void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const 
             if (img.isNull())
                 return;
             painter.save();
-            if (lone->pixelSnapping() && loneM.type() < QTransform::TxProject)
-                loneM = QTransform(loneM.m11(), loneM.m12(), loneM.m21(), loneM.m22(), std::round(loneM.dx()),
-                                   std::round(loneM.dy()));
-            painter.setWorldTransform(loneM);
+            painter.setWorldTransform(lone->pictureToDevice(loneM));
             painter.setOpacity(loneAlpha);
             painter.setRenderHint(QPainter::SmoothPixmapTransform, lone->smoothing() && smoothing);
             painter.drawImage(QPointF(0, 0), img);
@@ -543,9 +519,16 @@ void DisplayObject::render(QPainter& painter, const RenderState& state) const
     drawTree(*this, painter, ownMatrix(*this) * state.matrix, state.matrix, state.alpha * alpha(), state.smoothing, true);
 }
 
-void DisplayObject::renderAsSource(QPainter& painter, const RenderState& state) const
+void DisplayObject::renderAsSource(QPainter& painter, const RenderState& state, double filterZoom) const
 {
+    if (filterZoom == 1) {
+        drawTree(*this, painter, state.matrix, state.matrix, state.alpha, state.smoothing, false);
+        return;
+    }
+    const DeviceZoom outer = g_zoom;
+    g_zoom = {filterZoom, filterZoom};
     drawTree(*this, painter, state.matrix, state.matrix, state.alpha, state.smoothing, false);
+    g_zoom = outer;
 }
 
 void DisplayObjectContainer::renderContent(QPainter& painter, const RenderState& state) const

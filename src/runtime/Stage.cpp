@@ -1,4 +1,5 @@
 #include "runtime/Stage.h"
+#include "runtime/BitmapData.h"
 #include "runtime/FocusEvent.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/MouseEvent.h"
@@ -155,6 +156,17 @@ Stage::~Stage()
 Stage* Stage::current()
 {
     return s_current;
+}
+
+void Stage::setOutputScale(double scale)
+{
+    scale = std::isfinite(scale) ? std::clamp(scale, 1.0, MAX_OUTPUT_SCALE) : 1.0;
+    if (std::abs(scale - m_outputScale) < 1e-6)
+        return;
+    m_outputScale = scale;
+    // Pictures are made at the current stage's scale.
+    if (s_current == this)
+        BitmapData::remakeAll();
 }
 
 void Stage::setFrameRate(double fps)

@@ -58,6 +58,16 @@ public:
             m_color = rgb, m_viewTracked = false;
     }
 
+    // How many pixels the window shows for each stage unit, at least 1: pictures made to be drawn
+    // into (BitmapData) are made with that many pixels per unit, so that text and vector art baked
+    // into them look as sharp in a large window as in one of the stage's own size. Capped, since
+    // their memory grows with its square.
+    static constexpr double MAX_OUTPUT_SCALE = 2;
+    double outputScale() const { return m_outputScale; }
+    // Every picture that keeps its recipe is made again at a new scale (BitmapData::remakeAll),
+    // so the window sets it once its size has settled, not at every step of a drag.
+    void setOutputScale(double scale);
+
     double frameRate() const { return m_frameRate; }
     void setFrameRate(double fps);
     double frameInterval() const { return 1000.0 / m_frameRate; }
@@ -149,6 +159,7 @@ private:
     Rect m_trackedArea;
     QRectF m_trackedTarget;
     bool m_viewTracked = false;
+    double m_outputScale = 1;
     double m_frameRate = 30;
     double m_now = 0;
     double m_pending = 0;

@@ -16,10 +16,16 @@ BitmapClip::BitmapClip(runtime::BitmapDataPtr sheet, const QRect& frameRect, int
       m_snap(pixelSnapping.compare(QLatin1String("never"), Qt::CaseInsensitive) != 0),
       m_smoothing(smoothing)
 {
+    if (m_sheet)
+        m_sheet->addViewer(this);
     addEventListener(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onFrame(); });
 }
 
-BitmapClip::~BitmapClip() = default;
+BitmapClip::~BitmapClip()
+{
+    if (m_sheet)
+        m_sheet->removeViewer(this);
+}
 
 int BitmapClip::clampFrame(int frame) const
 {
@@ -30,7 +36,12 @@ void BitmapClip::setSpriteSheet(runtime::BitmapDataPtr sheet)
 {
     if (sheet == m_sheet)
         return;
+    // Its pictures are made again when the window's scale changes: the clip repaints then.
+    if (m_sheet)
+        m_sheet->removeViewer(this);
     m_sheet = std::move(sheet);
+    if (m_sheet)
+        m_sheet->addViewer(this);
     contentChanged();
 }
 
@@ -121,17 +132,24 @@ void BitmapClip::renderContent(QPainter& painter, const runtime::RenderState& st
         return;
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smoothing && state.smoothing);
-    QRectF target = contentBounds();
-    if (m_snap) {
+    const QImage& sheet = std::as_const(*m_sheet).image();
+    const QRect source = m_sheet->pixelRect(frameSourceRect(m_frame));
+    const QTransform t = m_sheet->pixelsToDevice(painter.worldTransform());
+    if (m_snap && t.type() <= QTransform::TxTranslate) {
         // Snap the frame's corner to a whole device pixel when the transform is a plain move.
-        const QTransform t = painter.worldTransform();
-        if (t.type() <= QTransform::TxTranslate) {
-            const QPointF shift(std::round(t.dx()) - t.dx(), std::round(t.dy()) - t.dy());
-            target.translate(shift);
-        }
+        painter.setWorldTransform(QTransform());
+        painter.drawImage(QPointF(std::round(t.dx()), std::round(t.dy())), sheet, source);
+    } else {
+        painter.setWorldTransform(t);
+        painter.drawImage(QRectF(QPointF(0, 0), QSizeF(source.size())), sheet, source);
     }
-    painter.drawImage(target, std::as_const(*m_sheet).image(), frameSourceRect(m_frame));
     painter.restore();
+}
+
+bool BitmapClip::rowSensitive(const runtime::Matrix& toDevice) const
+{
+    const QTransform t = m_sheet ? m_sheet->pixelsToDevice(toDevice) : toDevice;
+    return !(m_snap && t.type() <= QTransform::TxTranslate);
 }
 
 } // namespace vozevozeruvu

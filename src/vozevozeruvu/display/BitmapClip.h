@@ -40,10 +40,7 @@ public:
     bool hitTestContent(const runtime::Point& local) const override;
     void renderContent(QPainter& painter, const runtime::RenderState& state) const override;
     // A snapped frame shown unscaled is blitted; anything else is resampled into the device.
-    bool rowSensitive(const runtime::Matrix& toDevice) const override
-    {
-        return !(m_snap && toDevice.type() <= QTransform::TxTranslate);
-    }
+    bool rowSensitive(const runtime::Matrix& toDevice) const override;
 
 private:
     void onFrame();
