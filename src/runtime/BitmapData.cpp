@@ -386,11 +386,11 @@ void BitmapData::colorTransform(const QRect& rect, const ColorTransform& ct)
 
 QRect BitmapData::getColorBoundsRect(std::uint32_t mask, std::uint32_t color, bool findColor) const
 {
-    int left = m_image.width(), top = m_image.height(), right = -1, bottom = -1;
-    for (int y = 0; y < m_image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(m_image.constScanLine(y));
-        for (int x = 0; x < m_image.width(); ++x) {
-            if (((unpremultiply(line[x]) & mask) == (color & mask)) != findColor)
+    // Unit by unit, each read where getPixel32 reads it.
+    int left = width(), top = height(), right = -1, bottom = -1;
+    for (int y = 0; y < height(); ++y) {
+        for (int x = 0; x < width(); ++x) {
+            if (((getPixel32(x, y) & mask) == (color & mask)) != findColor)
                 continue;
             left = std::min(left, x);
             right = std::max(right, x);
@@ -400,12 +400,7 @@ QRect BitmapData::getColorBoundsRect(std::uint32_t mask, std::uint32_t color, bo
     }
     if (right < 0)
         return {};
-    if (m_scale == 1)
-        return QRect(QPoint(left, top), QPoint(right, bottom));
-    // Whole units that hold those pixels.
-    const int l = static_cast<int>(std::floor(left / m_scale)), t = static_cast<int>(std::floor(top / m_scale));
-    const int r = static_cast<int>(std::ceil((right + 1) / m_scale)), b = static_cast<int>(std::ceil((bottom + 1) / m_scale));
-    return QRect(l, t, r - l, b - t).intersected(rect());
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const

@@ -82,7 +82,7 @@ public:
     QRect generateFilterRect(const QRect& sourceRect, const BitmapFilter& filter) const;
     void colorTransform(const QRect& rect, const ColorTransform& ct);
     // The smallest rectangle holding every pixel whose colour & mask is (findColor true) or is not
-    // (false) `color`; empty when there is none. In units, grown to whole units.
+    // (false) `color`; empty when there is none. Pixels are read as getPixel32 reads them.
     QRect getColorBoundsRect(std::uint32_t mask, std::uint32_t color, bool findColor = true) const;
     std::shared_ptr<BitmapData> clone() const;
     void dispose();
@@ -90,6 +90,16 @@ public:
     // Keeps the call that made this picture (see above). The picture must be owned by shared_ptr.
     void setRecipe(Recipe recipe);
     bool hasRecipe() const { return m_recipe != nullptr; }
+    // Makes a picture by calling `make` (which returns a shared_ptr to a new picture) and keeps
+    // the call as its recipe. `make` must capture everything it reads by value.
+    template <class Make>
+    static auto withRecipe(Make make) -> decltype(make())
+    {
+        auto picture = make();
+        if (picture)
+            picture->setRecipe(make);
+        return picture;
+    }
     // Makes again, at the current output scale, every live picture with a recipe that was made
     // for another one; returns how many were made. The stage calls it when its output scale changes.
     static int remakeAll();

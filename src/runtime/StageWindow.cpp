@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTouchEvent>
 #include <QWindowStateChangeEvent>
@@ -83,6 +84,8 @@ StageWindow::StageWindow(Stage& stage, const Rect& screenRect, QWidget* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+    m_resizeSettle.setSingleShot(true);
+    connect(&m_resizeSettle, &QTimer::timeout, this, [this] { settleOutputScale(); });
 }
 
 StageWindow::~StageWindow() = default;
@@ -137,6 +140,32 @@ Point StageWindow::widgetToStage(const QPointF& p) const
         return m_screenRect.topLeft();
     return Point(m_screenRect.x() + (p.x() - vp.x()) * m_screenRect.width() / vp.width(),
                  m_screenRect.y() + (p.y() - vp.y()) * m_screenRect.height() / vp.height());
+}
+
+double StageWindow::outputScaleForSize() const
+{
+    const QRectF vp = viewport();
+    if (m_screenRect.width() <= 0 || m_screenRect.height() <= 0)
+        return 1;
+    // Stretched (no aspect correction), the finer of the two axes.
+    return std::max(vp.width() / m_screenRect.width(), vp.height() / m_screenRect.height());
+}
+
+void StageWindow::settleOutputScale()
+{
+    m_resizeSettle.stop();
+    const double before = m_stage.outputScale();
+    m_stage.setOutputScale(outputScaleForSize());
+    if (m_stage.outputScale() != before)
+        repaintChanged();
+}
+
+void StageWindow::resizeEvent(QResizeEvent* e)
+{
+    // A quarter second without another resize: the drag (or the switch to full screen) is over.
+    constexpr int kSettleMs = 250;
+    m_resizeSettle.start(kSettleMs);
+    QWidget::resizeEvent(e);
 }
 
 double StageWindow::wallMs() const

@@ -48,6 +48,14 @@ public:
     // Asks for a paint of whatever changed on the stage since the last one.
     void repaintChanged();
 
+    // The stage's output scale that the window's size asks for: how many pixels a stage unit
+    // covers in the viewport. A resize hands it to the stage once the size has settled (a drag
+    // resizes many times; every picture with a recipe is made again at each new scale).
+    double outputScaleForSize() const;
+    bool isResizeSettling() const { return m_resizeSettle.isActive(); }
+    // Hands the scale to the stage now (what the settling resize does when it ends).
+    void settleOutputScale();
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
@@ -59,6 +67,7 @@ protected:
     void keyReleaseEvent(QKeyEvent*) override;
     void closeEvent(QCloseEvent*) override;
     void changeEvent(QEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
     void tick();
@@ -68,6 +77,7 @@ private:
     Rect m_screenRect;
     bool m_aspectCorrection = true;
     QTimer m_timer;
+    QTimer m_resizeSettle;
     QElapsedTimer m_clock;
     FramePacer m_pacer;
     bool m_running = false;

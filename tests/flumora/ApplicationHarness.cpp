@@ -83,6 +83,9 @@ void ApplicationHarness::launch(double framesPerSecond)
 void ApplicationHarness::shutdownRun()
 {
     m_preloader.reset();
+    // Pictures kept for the whole run (the libraries' caches) go back to a pixel a unit.
+    if (m_stage)
+        m_stage->setOutputScale(1);
     m_stage.reset(); // ends every timer and tween of the run
     Application::resetForTests();
     flumora::MouseCursor::reset();

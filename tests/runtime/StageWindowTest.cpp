@@ -84,4 +84,30 @@ TEST_F(StageWindowTest, OwnerMayRefuseTheCloseRequest)
     EXPECT_EQ(asked, 2);
 }
 
+// Full screen on a 1280 × 800 screen shows the stage 1.25 times larger: pictures are made at that
+// scale, once the size has settled (a drag resizes many times).
+TEST_F(StageWindowTest, TheOutputScaleFollowsTheWindowOnceItsSizeHasSettled)
+{
+    StageWindow window(stage(), screen);
+    window.show();
+    auto resizeTo = [&](int w, int h) {
+        window.resize(w, h);
+        for (int i = 0; i < 20 && window.size() != QSize(w, h); ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(window.size(), QSize(w, h));
+    };
+    resizeTo(1280, 800);
+    EXPECT_EQ(window.viewport(), QRectF(0, 25, 1280, 750));
+    EXPECT_DOUBLE_EQ(window.outputScaleForSize(), 1.25);
+    EXPECT_TRUE(window.isResizeSettling());
+    EXPECT_DOUBLE_EQ(stage().outputScale(), 1) << "not while the size may still change";
+    window.settleOutputScale(); // what the settling resize does when it ends
+    EXPECT_DOUBLE_EQ(stage().outputScale(), 1.25);
+    EXPECT_FALSE(window.isResizeSettling());
+
+    resizeTo(800, 500); // smaller than the stage: pictures of a pixel a unit
+    window.settleOutputScale();
+    EXPECT_DOUBLE_EQ(stage().outputScale(), 1);
+}
+
 } // namespace

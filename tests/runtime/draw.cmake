@@ -7,4 +7,5 @@ list(APPEND RUNTIME_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/RenderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PictureLimitTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChangedRegionTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OutputScaleTest.cpp
 )

@@ -13,6 +13,9 @@ void StageFixture::SetUp()
 
 void StageFixture::TearDown()
 {
+    // Pictures kept for the whole run (the libraries' caches) go back to a pixel a unit, as the
+    // next test expects them.
+    m_stage->setOutputScale(1);
     m_stage.reset();
 }
 

@@ -23,8 +23,9 @@ using vozevozeruvu::Asset;
 
 // --- sprite drawings --------------------------------------------------------------------------
 // A sprite drawing is one SVG whose pieces are groups with ids ("back-0", "back-1", ... or
-// "trueTitle", "pipe-0", ...). Each piece is rasterised once at its own size and shared by every
-// sprite built from the drawing; each build makes new display objects over the shared pictures.
+// "trueTitle", "pipe-0", ...). Each piece is rasterised once at its own size (at the window's
+// output scale, and again when that changes) and shared by every sprite built from the drawing;
+// each build makes new display objects over the shared pictures.
 
 struct Piece {
     QString id;
@@ -34,9 +35,9 @@ struct Piece {
 
 class Drawing {
 public:
-    explicit Drawing(const QString& resource) : m_renderer(resource)
+    explicit Drawing(const QString& resource) : m_renderer(std::make_shared<QSvgRenderer>(resource))
     {
-        if (!m_renderer.isValid())
+        if (!m_renderer->isValid())
             qCWarning(lcAssets).noquote() << "sprite drawing" << resource << "could not be read";
     }
 
@@ -46,7 +47,7 @@ public:
         auto it = m_pieces.find(id);
         if (it != m_pieces.end())
             return &it->second;
-        if (!m_renderer.isValid() || !m_renderer.elementExists(id))
+        if (!m_renderer->isValid() || !m_renderer->elementExists(id))
             return nullptr;
         SvgElementRaster raster = SvgElementRaster::render(m_renderer, id);
         Piece p{id, raster.topLeft, std::move(raster.picture)};
@@ -54,7 +55,7 @@ public:
     }
 
 private:
-    QSvgRenderer m_renderer;
+    std::shared_ptr<QSvgRenderer> m_renderer; // kept by the pieces' pictures, which draw themselves again
     std::map<QString, Piece> m_pieces;
 };
 

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "GameStateModel.h"
 #include "display/AssetLibrary.h"
+#include "display/BakedText.h"
 #include "display/FontLibrary.h"
 #include "events/UIEvent.h"
 #include "runtime/MouseEvent.h"
@@ -111,10 +112,8 @@ runtime::SpritePtr ChampionScreen::makeWord(const QString& text)
 {
     const QString html = vozevozeruvu::TextFactory::getHtmlText(text, WORD_SIZE, TXT_COLOR, true, false,
                                                                 QString(FontLibrary::neuropol));
-    const runtime::TextFieldPtr field = vozevozeruvu::TextFactory::createTextField(html, WORD_SIZE, TXT_COLOR, true);
     auto word = std::make_shared<runtime::Sprite>();
-    centre(*word, std::make_shared<runtime::Bitmap>(FilterUtil::getFilteredDisplayObject(*field, STROKE_FILTER, true, 2),
-                                                    true, true));
+    centre(*word, std::make_shared<runtime::Bitmap>(BakedText::outlined(html, WORD_SIZE, TXT_COLOR, STROKE_FILTER), true, true));
     return word;
 }
 

@@ -27,9 +27,12 @@ StarFieldStar::StarFieldStar(double radius, double pieceChance)
     if (m_pieceAsset) {
         // The library's picture is shared: tint a copy of our own.
         const runtime::BitmapDataPtr shared = vozevozeruvu::BitmapLibraryManager::getBitmapData(*m_pieceAsset);
-        const int size = static_cast<int>(PIPE_SIZE);
-        picture = std::make_shared<runtime::BitmapData>(size, size, true, 0x00000000);
-        picture->applyFilter(*shared, shared->rect().intersected(picture->rect()), QPoint(0, 0), *m_color->asFilter());
+        picture = runtime::BitmapData::withRecipe([shared, tint = runtime::FilterPtr(m_color->asFilter())] {
+            const int size = static_cast<int>(PIPE_SIZE);
+            auto tinted = std::make_shared<runtime::BitmapData>(size, size, true, 0x00000000);
+            tinted->applyFilter(*shared, shared->rect().intersected(tinted->rect()), QPoint(0, 0), *tint);
+            return tinted;
+        });
         half = PIPE_SIZE / 2;
     } else {
         picture = makeDot(radius);
@@ -42,6 +45,11 @@ StarFieldStar::StarFieldStar(double radius, double pieceChance)
 }
 
 runtime::BitmapDataPtr StarFieldStar::makeDot(double radius)
+{
+    return runtime::BitmapData::withRecipe([radius] { return drawDot(radius); });
+}
+
+runtime::BitmapDataPtr StarFieldStar::drawDot(double radius)
 {
     runtime::Shape disc;
     runtime::Graphics& g = disc.graphics();

@@ -33,7 +33,9 @@ public:
     const runtime::BitmapPtr& bitmap() const { return m_bitmap; }
 
     // The soft white disc of the dots: radial stops (ratio 0-255, colour, alpha), centre to rim.
+    // The dot, made again at each new output scale.
     static runtime::BitmapDataPtr makeDot(double radius);
+    static runtime::BitmapDataPtr drawDot(double radius);
 
 private:
     const vozevozeruvu::Asset* m_pieceAsset = nullptr;

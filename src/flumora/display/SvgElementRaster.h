@@ -3,11 +3,13 @@
 #include <QPoint>
 #include <QString>
 #include <QSvgRenderer>
+#include <memory>
 
 namespace flumora {
 
-// One element of an SVG drawing rasterised at its own size, antialiased, for the sprite and story
-// drawings that share their pieces' pictures.
+// One element of an SVG drawing rasterised at its own size (at the window's output scale, and
+// again whenever that changes), antialiased, for the sprite and story drawings that share their
+// pieces' pictures.
 class SvgElementRaster {
 public:
     // Top left of the picture in the drawing's coordinates: whole pixels that hold the element,
@@ -15,8 +17,8 @@ public:
     QPoint topLeft;
     runtime::BitmapDataPtr picture;
 
-    // `id` must exist in a valid `renderer`.
-    static SvgElementRaster render(QSvgRenderer& renderer, const QString& id);
+    // `id` must exist in a valid `renderer`, which the picture keeps for drawing itself again.
+    static SvgElementRaster render(const std::shared_ptr<QSvgRenderer>& renderer, const QString& id);
 };
 
 } // namespace flumora

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 
 Q_LOGGING_CATEGORY(lcFilterUtil, "flumora.filters")
@@ -61,6 +62,17 @@ FilteredBitmapDataPtr FilterUtil::getFilteredDisplayObject(const runtime::Bitmap
     return result;
 }
 
+FilteredBitmapDataPtr FilterUtil::bakeLabel(const runtime::DisplayObject& source, const runtime::BitmapFilter& outline,
+                                            const runtime::BitmapFilter& shadow, runtime::Rect* textRect)
+{
+    const FilteredBitmapDataPtr outlined = getFilteredDisplayObject(source, outline, true, 2);
+    if (textRect)
+        *textRect = outlined->interactiveRect();
+    FilteredBitmapDataPtr baked = getFilteredDisplayObject(*outlined, shadow, true, 2);
+    outlined->dispose();
+    return baked;
+}
+
 FilteredBitmapDataPtr FilterUtil::getFilteredBitmap(const vozevozeruvu::Asset& asset,
                                                     const runtime::BitmapFilter& filter, const QString& key)
 {
@@ -69,15 +81,17 @@ FilteredBitmapDataPtr FilterUtil::getFilteredBitmap(const vozevozeruvu::Asset& a
     if (auto found = record.constFind(key); found != record.constEnd())
         return found.value();
 
-    if (!picture || picture->isDisposed() || picture->image().isNull()) {
+    if (!picture || picture->isDisposed() || std::as_const(*picture).image().isNull()) {
         // Not cached, so a later call can still succeed once the picture loads.
         qCWarning(lcFilterUtil) << "no picture for asset" << asset.name << "- baking an empty one for key" << key;
         runtime::BitmapData empty(1, 1, true, 0);
         return bake(empty, filter);
     }
 
-    // The shared picture is only read here: it is neither copied nor changed.
+    // The shared picture is only read here: it is neither copied nor changed. When the window's
+    // scale changes it is drawn again first (it was made first), and then this bake of it.
     FilteredBitmapDataPtr result = bake(*picture, filter);
+    result->setRecipe([picture, tint = runtime::FilterPtr(filter.clone())] { return bake(*picture, *tint); });
     record.insert(key, result);
     return result;
 }

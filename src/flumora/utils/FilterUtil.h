@@ -19,7 +19,9 @@ public:
     FilterUtil() = delete;
 
     // A new picture of the display object (drawn at `scale` with `smoothing`, then shrunk back to
-    // its own size) with the filter baked in. The caller owns it.
+    // its own size) with the filter baked in. The caller owns it. Like every new picture it holds
+    // the window's output scale of pixels per unit: its size and interactive rectangle are the
+    // same at every scale.
     static FilteredBitmapDataPtr getFilteredDisplayObject(const runtime::DisplayObject& source,
                                                           const runtime::BitmapFilter& filter, bool smoothing = false,
                                                           double scale = 1);
@@ -27,6 +29,12 @@ public:
     static FilteredBitmapDataPtr getFilteredDisplayObject(const runtime::BitmapData& source,
                                                           const runtime::BitmapFilter& filter, bool smoothing = false,
                                                           double scale = 1);
+
+    // A label in the house style: the source baked with its outline and then with its shadow,
+    // both passes smoothed at scale 2 (the first pass's picture is disposed). `textRect`, when
+    // given, receives where the bare source lies inside the outlined picture.
+    static FilteredBitmapDataPtr bakeLabel(const runtime::DisplayObject& source, const runtime::BitmapFilter& outline,
+                                           const runtime::BitmapFilter& shadow, runtime::Rect* textRect = nullptr);
 
     // The asset's picture with the filter baked in, made once per asset and key and kept for the
     // whole run. A later call with the same asset and key returns the first result whatever filter

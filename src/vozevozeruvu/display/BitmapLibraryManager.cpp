@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cmath>
 #include <unordered_map>
 
 Q_LOGGING_CATEGORY(lcBitmaps, "vozevozeruvu.bitmaps")
@@ -29,7 +30,8 @@ QImage placeholder(const Asset& asset)
     return img;
 }
 
-QImage renderSvg(const Asset& asset)
+// The drawing at the asset's size (in stage units), `scale` pixels a unit.
+QImage renderSvg(const Asset& asset, double scale)
 {
     QSvgRenderer renderer(asset.path);
     if (!renderer.isValid())
@@ -37,18 +39,24 @@ QImage renderSvg(const Asset& asset)
     QSize size = asset.size.isValid() && !asset.size.isEmpty() ? asset.size : renderer.defaultSize();
     if (size.isEmpty())
         return {};
-    QImage img(size, QImage::Format_ARGB32_Premultiplied);
+    QImage img(QSize(std::max(1, static_cast<int>(std::lround(size.width() * scale))),
+                     std::max(1, static_cast<int>(std::lround(size.height() * scale)))),
+               QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(img.size())));
     return img;
 }
 } // namespace
 
 runtime::BitmapDataPtr BitmapLibraryManager::decode(const Asset& asset)
 {
+    const bool vector = asset.path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    // Drawings are rasterised at the window's scale (and again when it changes); other pictures
+    // keep their own pixels.
+    const double scale = vector ? runtime::BitmapData::defaultScale() : 1.0;
     QImage img;
     QString problem;
     if (asset.kind != Asset::Kind::Bitmap) {
@@ -56,15 +64,23 @@ runtime::BitmapDataPtr BitmapLibraryManager::decode(const Asset& asset)
     } else if (!QFile::exists(asset.path)) {
         problem = QStringLiteral("has no file at ") + asset.path;
     } else {
-        img = asset.path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive) ? renderSvg(asset) : QImage(asset.path);
+        img = vector ? renderSvg(asset, scale) : QImage(asset.path);
         if (img.isNull())
             problem = QStringLiteral("could not be decoded from ") + asset.path;
     }
     if (img.isNull()) {
         qCWarning(lcBitmaps).noquote() << "picture" << asset.name << problem << "- a placeholder is shown";
-        img = placeholder(asset);
+        return std::make_shared<runtime::BitmapData>(placeholder(asset));
     }
-    return std::make_shared<runtime::BitmapData>(img);
+    auto picture = std::make_shared<runtime::BitmapData>(img, scale);
+    if (vector) {
+        picture->setRecipe([drawing = asset] {
+            const double s = runtime::BitmapData::defaultScale();
+            const QImage again = renderSvg(drawing, s);
+            return again.isNull() ? nullptr : std::make_shared<runtime::BitmapData>(again, s);
+        });
+    }
+    return picture;
 }
 
 runtime::BitmapDataPtr BitmapLibraryManager::getBitmapData(const Asset& asset)

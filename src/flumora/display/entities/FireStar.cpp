@@ -31,12 +31,15 @@ runtime::BitmapDataPtr FireStar::pictureFor(std::uint32_t color)
     auto& table = pictures();
     if (auto found = table.constFind(key); found != table.constEnd())
         return found.value();
-    runtime::Shape square;
-    square.graphics().beginFill(0xFFFFFF, 1);
-    square.graphics().drawRect(0, 0, SPARK_SIDE, SPARK_SIDE);
-    square.graphics().endFill();
-    const runtime::GlowFilter glow(color, 1, 6, 6, 2, 1);
-    runtime::BitmapDataPtr picture = FilterUtil::getFilteredDisplayObject(square, glow);
+    // Baked again, as sharp, when the window's scale changes.
+    runtime::BitmapDataPtr picture = runtime::BitmapData::withRecipe([color] {
+        runtime::Shape square;
+        square.graphics().beginFill(0xFFFFFF, 1);
+        square.graphics().drawRect(0, 0, SPARK_SIDE, SPARK_SIDE);
+        square.graphics().endFill();
+        const runtime::GlowFilter glow(color, 1, 6, 6, 2, 1);
+        return FilterUtil::getFilteredDisplayObject(square, glow);
+    });
     table.insert(key, picture);
     return picture;
 }

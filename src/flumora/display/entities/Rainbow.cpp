@@ -19,20 +19,23 @@ Rainbow::Rainbow(const runtime::Rect& rect)
     setMouseEnabled(false);
     setMouseChildren(false);
 
-    runtime::Shape scratch;
-    const double startX = 60, startY = rect.bottom() + 100;
-    const double endX = rect.width(), endY = 152;
-    const double controlX = 50, controlY = 70;
-    for (std::size_t i = 0; i < RAY_COLORS.size(); ++i) {
-        const double drop = thickness * static_cast<double>(i);
-        scratch.graphics().lineStyle(thickness, RAY_COLORS[i], 1);
-        scratch.graphics().moveTo(startX, startY + drop);
-        scratch.graphics().curveTo(controlX, controlY, endX, endY + drop);
-    }
-    // Baked from the drawing's own origin over its size, so the low start of the bands and the
-    // far right of the arcs fall outside the picture.
-    m_picture = std::make_shared<runtime::Bitmap>(FilterUtil::getFilteredDisplayObject(scratch, GLOW_FILTER, true),
-                                                  true, true);
+    // Baked again, as sharp, when the window's scale changes.
+    const auto baked = runtime::BitmapData::withRecipe([rect, thickness = thickness] {
+        runtime::Shape scratch;
+        const double startX = 60, startY = rect.bottom() + 100;
+        const double endX = rect.width(), endY = 152;
+        const double controlX = 50, controlY = 70;
+        for (std::size_t i = 0; i < RAY_COLORS.size(); ++i) {
+            const double drop = thickness * static_cast<double>(i);
+            scratch.graphics().lineStyle(thickness, RAY_COLORS[i], 1);
+            scratch.graphics().moveTo(startX, startY + drop);
+            scratch.graphics().curveTo(controlX, controlY, endX, endY + drop);
+        }
+        // Baked from the drawing's own origin over its size, so the low start of the bands and
+        // the far right of the arcs fall outside the picture.
+        return FilterUtil::getFilteredDisplayObject(scratch, GLOW_FILTER, true);
+    });
+    m_picture = std::make_shared<runtime::Bitmap>(baked, true, true);
     m_picture->setMouseEnabled(false);
     m_picture->setPosition(rect.right() - m_picture->width() + OVERHANG, rect.bottom() - m_picture->height() + OVERHANG);
     addChild(m_picture);

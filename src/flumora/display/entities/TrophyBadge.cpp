@@ -1,5 +1,6 @@
 #include "display/entities/TrophyBadge.h"
 #include "display/AssetLibrary.h"
+#include "display/BakedText.h"
 #include "display/FontLibrary.h"
 #include "runtime/Tween.h"
 #include "utils/FilterUtil.h"
@@ -71,9 +72,7 @@ TrophyBadge::TrophyBadge(const QString& trophyId) : m_trophyId(trophyId)
 
     const QString html = vozevozeruvu::TextFactory::getHtmlText(m_label, 24, 0xFFFFFF, true, false,
                                                                 QString(FontLibrary::pricedown));
-    runtime::TextFieldPtr field = vozevozeruvu::TextFactory::createTextField(html, 24, 0xFFFFFF, true);
-    m_txtLabel = std::make_shared<runtime::Bitmap>(FilterUtil::getFilteredDisplayObject(*field, STROKE_FILTER, true, 2),
-                                                   true, true);
+    m_txtLabel = std::make_shared<runtime::Bitmap>(BakedText::outlined(html, 24, 0xFFFFFF, STROKE_FILTER), true, true);
     m_txtLabel->setPosition(-m_txtLabel->width() / 2, CAPTION_Y);
     addChild(m_txtLabel);
 }

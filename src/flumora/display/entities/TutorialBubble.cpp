@@ -99,19 +99,29 @@ TutorialBubble::~TutorialBubble() = default;
 
 void TutorialBubble::bake()
 {
-    const double w = m_width;
-    const double h = m_height;
+    runtime::Rect bounds;
+    m_baked = bakeBox(m_width, m_height, m_pointing, &bounds);
+    // Baked again, as sharp, when the window's scale changes.
+    m_baked->setRecipe([w = m_width, h = m_height, pointing = m_pointing] { return bakeBox(w, h, pointing, nullptr); });
+
+    m_picture = std::make_shared<runtime::Bitmap>(m_baked, true, true);
+    m_picture->setPosition(bounds.x(), bounds.y());
+    m_inner->addChild(m_picture);
+}
+
+FilteredBitmapDataPtr TutorialBubble::bakeBox(double w, double h, Pointing pointing, runtime::Rect* boundsOut)
+{
     runtime::Shape shape;
     auto& g = shape.graphics();
     g.beginFill(BUBBLE_COLOR, 1);
     g.drawRoundRect(-w / 2, -h / 2, w, h, CORNER, CORNER);
     g.endFill();
     g.beginFill(BUBBLE_COLOR, 1);
-    if (m_pointing == Pointing::Down || m_pointing == Pointing::Up) {
+    if (pointing == Pointing::Down || pointing == Pointing::Up) {
         // The pointer's base reaches a quarter width up into the box; a one-line box is
         // shallower than that, so the base stops just inside its top edge instead of poking out
         // above it.
-        const double flip = m_pointing == Pointing::Up ? -1 : 1;
+        const double flip = pointing == Pointing::Up ? -1 : 1;
         const double tipY = flip * (h / 2 + w / 4);
         const double baseY = flip * std::max(h / 2 - w / 4, -h / 2 + POINTER_INSET);
         g.moveTo(0, tipY);
@@ -120,7 +130,7 @@ void TutorialBubble::bake()
         g.lineTo(0, tipY);
     } else {
         // Sideways the pointer is as long, its base a quarter width into the box.
-        const double flip = m_pointing == Pointing::Left ? -1 : 1;
+        const double flip = pointing == Pointing::Left ? -1 : 1;
         const double half = std::max(h / 10, SIDE_POINTER_HALF);
         g.moveTo(flip * (w / 2 + w / 4), 0);
         g.lineTo(flip * (w / 2 - w / 4), -half);
@@ -135,13 +145,12 @@ void TutorialBubble::bake()
     drawn.draw(shape, runtime::Matrix::fromTranslate(-bounds.x(), -bounds.y()), nullptr, nullptr, true);
 
     FilteredBitmapDataPtr beveled = FilterUtil::getFilteredDisplayObject(drawn, BEVEL_FILTER, true);
-    m_baked = FilterUtil::getFilteredDisplayObject(*beveled, STROKE_FILTER, true);
+    FilteredBitmapDataPtr baked = FilterUtil::getFilteredDisplayObject(*beveled, STROKE_FILTER, true);
     beveled->dispose();
     drawn.dispose();
-
-    m_picture = std::make_shared<runtime::Bitmap>(m_baked, true, true);
-    m_picture->setPosition(bounds.x(), bounds.y());
-    m_inner->addChild(m_picture);
+    if (boundsOut)
+        *boundsOut = bounds;
+    return baked;
 }
 
 runtime::Point TutorialBubble::innerPositionFor(Pointing pointing) const

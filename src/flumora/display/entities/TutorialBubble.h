@@ -65,6 +65,9 @@ public:
 
 private:
     void bake();
+    // The box with its pointer, beveled and outlined; `bounds` receives where the box's own
+    // drawing lies (its centre is the origin).
+    static FilteredBitmapDataPtr bakeBox(double width, double height, Pointing pointing, runtime::Rect* bounds);
     runtime::Point innerPositionFor(Pointing pointing) const;
 
     QString m_text;

@@ -16,9 +16,9 @@ StoryArt& StoryArt::of(const QString& resource)
     return *art;
 }
 
-StoryArt::StoryArt(const QString& resource) : m_resource(resource), m_renderer(resource)
+StoryArt::StoryArt(const QString& resource) : m_resource(resource), m_renderer(std::make_shared<QSvgRenderer>(resource))
 {
-    if (!m_renderer.isValid())
+    if (!m_renderer->isValid())
         qCWarning(lcStoryArt).noquote() << "story drawing" << resource << "could not be read";
 }
 
@@ -27,8 +27,8 @@ const StoryArt::Piece* StoryArt::piece(const QString& id)
     auto it = m_pieces.find(id);
     if (it != m_pieces.end())
         return &it->second;
-    if (!m_renderer.isValid() || !m_renderer.elementExists(id)) {
-        if (m_renderer.isValid() && !m_missing[id]) {
+    if (!m_renderer->isValid() || !m_renderer->elementExists(id)) {
+        if (m_renderer->isValid() && !m_missing[id]) {
             m_missing[id] = true;
             qCWarning(lcStoryArt).noquote() << "story drawing" << m_resource << "has no piece" << id;
         }

@@ -4,12 +4,14 @@
 #include <QString>
 #include <QSvgRenderer>
 #include <map>
+#include <memory>
 
 namespace flumora {
 
 // The pictures of one story page's drawing. A page is one SVG on the 800 × 600 design stage whose
-// pieces are top-level groups with ids; each piece is rasterised once, at 1:1, the first time it
-// is asked for, and shared by every clip of that page (nobody draws into it).
+// pieces are top-level groups with ids; each piece is rasterised once, at the window's output
+// scale, the first time it is asked for, and shared by every clip of that page (nobody draws into
+// it).
 class StoryArt {
 public:
     struct Piece {
@@ -25,14 +27,14 @@ public:
     StoryArt(const StoryArt&) = delete;
     StoryArt& operator=(const StoryArt&) = delete;
 
-    bool isValid() const { return m_renderer.isValid(); }
+    bool isValid() const { return m_renderer->isValid(); }
     const QString& resource() const { return m_resource; }
     // The piece of that id, or null when the drawing has none (logged once per id).
     const Piece* piece(const QString& id);
 
 private:
     QString m_resource;
-    QSvgRenderer m_renderer;
+    std::shared_ptr<QSvgRenderer> m_renderer; // kept by the pieces' pictures, which draw themselves again
     std::map<QString, Piece> m_pieces;
     std::map<QString, bool> m_missing;
 };

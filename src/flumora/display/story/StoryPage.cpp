@@ -113,16 +113,25 @@ void StoryPage::buildCaptions()
         const QString html = vozevozeruvu::TextFactory::getHtmlText(cap.text.toHtmlEscaped(), CAPTION_SIZE, CAPTION_COLOR,
                                                                     true, false, QString(FontLibrary::neuropol),
                                                                     QStringLiteral("center"));
-        auto field = vozevozeruvu::TextFactory::createTextField(html, CAPTION_SIZE, CAPTION_COLOR, true);
-        field->setAutoSize(runtime::TextField::AutoSize::None);
-        field->setWordWrap(true);
-        field->setWidth(CAPTION_WIDTH);
-        const double textHeight = std::ceil(field->textHeight()) + 6;
-        field->setHeight(textHeight);
-        // Baked once: the caption then fades as one picture.
-        auto picture = std::make_shared<runtime::BitmapData>(static_cast<int>(CAPTION_WIDTH),
-                                                             static_cast<int>(textHeight), true, 0x00000000);
-        picture->draw(*field);
+        auto caption = [html](double* height) {
+            auto field = vozevozeruvu::TextFactory::createTextField(html, CAPTION_SIZE, CAPTION_COLOR, true);
+            field->setAutoSize(runtime::TextField::AutoSize::None);
+            field->setWordWrap(true);
+            field->setWidth(CAPTION_WIDTH);
+            const double textHeight = std::ceil(field->textHeight()) + 6;
+            field->setHeight(textHeight);
+            if (height)
+                *height = textHeight;
+            auto picture = std::make_shared<runtime::BitmapData>(static_cast<int>(CAPTION_WIDTH),
+                                                                 static_cast<int>(textHeight), true, 0x00000000);
+            picture->draw(*field);
+            return picture;
+        };
+        // Baked once (and again, as sharp, when the window's scale changes): the caption then
+        // fades as one picture.
+        double textHeight = 0;
+        const runtime::BitmapDataPtr picture = caption(&textHeight);
+        picture->setRecipe([caption] { return caption(nullptr); });
         auto bitmap = std::make_shared<runtime::Bitmap>(picture, true, true);
         bitmap->setPosition((800 - CAPTION_WIDTH) / 2, std::round(CAPTION_CENTER_Y - textHeight / 2));
         bitmap->setVisible(false);

@@ -123,15 +123,19 @@ void AbstractModalDialog::addButton(const Option& option)
 
 void AbstractModalDialog::bakeBubble()
 {
-    runtime::Sprite shape;
-    shape.graphics().beginFill(BUBBLE_COLOR, kBubbleAlpha);
-    shape.graphics().drawRoundRect(0, 0, m_bubbleWidth, m_bubbleHeight, kCornerEllipse, kCornerEllipse);
-    shape.graphics().endFill();
+    // Baked again, as sharp, when the window's scale changes.
+    const FilteredBitmapDataPtr stroked = runtime::BitmapData::withRecipe([width = m_bubbleWidth, height = m_bubbleHeight] {
+        runtime::Sprite shape;
+        shape.graphics().beginFill(BUBBLE_COLOR, kBubbleAlpha);
+        shape.graphics().drawRoundRect(0, 0, width, height, kCornerEllipse, kCornerEllipse);
+        shape.graphics().endFill();
 
-    // Bevel first, then the black outline around the bevelled picture; nothing stays live.
-    FilteredBitmapDataPtr bevelled = FilterUtil::getFilteredDisplayObject(shape, BEVEL_FILTER, true);
-    FilteredBitmapDataPtr stroked = FilterUtil::getFilteredDisplayObject(*bevelled, STROKE_FILTER, true);
-    bevelled->dispose();
+        // Bevel first, then the black outline around the bevelled picture; nothing stays live.
+        FilteredBitmapDataPtr bevelled = FilterUtil::getFilteredDisplayObject(shape, BEVEL_FILTER, true);
+        FilteredBitmapDataPtr outlined = FilterUtil::getFilteredDisplayObject(*bevelled, STROKE_FILTER, true);
+        bevelled->dispose();
+        return outlined;
+    });
     m_bubblePicture = std::make_shared<runtime::Bitmap>(stroked, true, true);
     m_spriteBubble->addChildAt(m_bubblePicture, 0);
 }

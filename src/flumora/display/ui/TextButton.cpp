@@ -24,7 +24,8 @@ TextButton::TextButton(const QString& label, double size, std::uint32_t offColor
     : m_label(label), m_fontSize(static_cast<int>(std::floor(size * 1.25))), m_offColor(offColor)
 {
     // The first label fixes where the picture sits and where the button can be pressed.
-    const Bake first = buildSheet();
+    const Sheet first = makeSheet(m_label, m_fontSize, m_offColor);
+    useSheet(first);
     m_hitRect = first.hitRect;
     m_shadowOffset = first.shadowOffset;
 
@@ -37,7 +38,7 @@ TextButton::TextButton(const QString& label, double size, std::uint32_t offColor
 
     auto hitBitmap = std::make_shared<runtime::Bitmap>(HIT_BMP());
     hitBitmap->setScaleX(m_hitRect.width() + 4);
-    hitBitmap->setScaleY(m_field->firstLineAscent() + 4);
+    hitBitmap->setScaleY(first.firstLineAscent + 4);
     m_hitSprite = std::make_shared<runtime::Sprite>();
     m_hitSprite->addChild(hitBitmap);
     m_hitSprite->setPosition(-2, m_shadowOffset.y() - 2);
@@ -73,41 +74,38 @@ TextButton::~TextButton()
         m_behavior->destroy();
 }
 
-TextButton::Bake TextButton::bakeState(std::uint32_t color)
+TextButton::Sheet TextButton::makeSheet(const QString& label, int fontSize, std::uint32_t offColor)
 {
-    const QString html = vozevozeruvu::TextFactory::getHtmlText(m_label, m_fontSize, color, true, false,
-                                                                 QString(FontLibrary::neuropol));
-    if (!m_field)
-        m_field = vozevozeruvu::TextFactory::createTextField(html, m_fontSize, color, true, false);
-    else
-        m_field->setHtmlText(html);
+    auto html = [&](std::uint32_t color) {
+        return vozevozeruvu::TextFactory::getHtmlText(label, fontSize, color, true, false, QString(FontLibrary::neuropol));
+    };
+    // One field, sized to this label, for both looks.
+    const runtime::TextFieldPtr field =
+        vozevozeruvu::TextFactory::createTextField(html(offColor), fontSize, offColor, true, false);
+    Sheet sheet;
+    sheet.firstLineAscent = field->firstLineAscent();
+    const FilteredBitmapDataPtr normal = FilterUtil::bakeLabel(*field, STROKE_FILTER, SHADOW_FILTER, &sheet.hitRect);
+    sheet.shadowOffset = normal->interactiveRect();
+    field->setHtmlText(html(ON_COLOR));
+    const FilteredBitmapDataPtr pressed = FilterUtil::bakeLabel(*field, STROKE_FILTER, SHADOW_FILTER);
 
-    Bake bake;
-    const FilteredBitmapDataPtr outlined = FilterUtil::getFilteredDisplayObject(*m_field, STROKE_FILTER, true, 2);
-    bake.hitRect = outlined->interactiveRect();
-    const FilteredBitmapDataPtr shadowed = FilterUtil::getFilteredDisplayObject(*outlined, SHADOW_FILTER, true, 2);
-    bake.shadowOffset = shadowed->interactiveRect();
-    outlined->dispose();
-    bake.picture = shadowed;
-    return bake;
+    sheet.stateWidth = normal->width();
+    sheet.stateHeight = normal->height();
+    sheet.picture = std::make_shared<runtime::BitmapData>(normal->width(), normal->height() * 2, true, 0);
+    sheet.picture->copyPixels(*normal, normal->rect(), QPoint(0, 0));
+    // Both passes grow the text by the same amounts, so the pressed look is the same size.
+    sheet.picture->copyPixels(*pressed, pressed->rect(), QPoint(0, normal->height()));
+    normal->dispose();
+    pressed->dispose();
+    sheet.picture->setRecipe([label, fontSize, offColor] { return makeSheet(label, fontSize, offColor).picture; });
+    return sheet;
 }
 
-TextButton::Bake TextButton::buildSheet()
+void TextButton::useSheet(const Sheet& sheet)
 {
-    m_field.reset(); // a fresh field, sized to this label
-    Bake normal = bakeState(m_offColor);
-    const Bake pressed = bakeState(ON_COLOR);
-
-    m_stateWidth = normal.picture->width();
-    m_stateHeight = normal.picture->height();
-    m_sheet = std::make_shared<runtime::BitmapData>(normal.picture->width(), normal.picture->height() * 2, true, 0);
-    m_sheet->copyPixels(*normal.picture, normal.picture->rect(), QPoint(0, 0));
-    // Both passes grow the text by the same amounts, so the pressed look is the same size.
-    m_sheet->copyPixels(*pressed.picture, pressed.picture->rect(), QPoint(0, normal.picture->height()));
-    normal.picture->dispose();
-    pressed.picture->dispose();
-    normal.picture.reset();
-    return normal;
+    m_sheet = sheet.picture;
+    m_stateWidth = sheet.stateWidth;
+    m_stateHeight = sheet.stateHeight;
 }
 
 void TextButton::showState(bool pressed)
@@ -146,7 +144,7 @@ void TextButton::setLabel(const QString& text)
     if (m_sheet)
         m_sheet->dispose();
     m_label = text;
-    buildSheet();
+    useSheet(makeSheet(m_label, m_fontSize, m_offColor));
     if (m_view)
         m_view->setBitmapData(m_sheet);
     showState(m_isOver);

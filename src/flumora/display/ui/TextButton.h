@@ -71,16 +71,18 @@ public:
     ButtonBehavior* behavior() const { return m_behavior.get(); }
 
 private:
-    struct Bake {
-        runtime::BitmapDataPtr picture; // outlined and shadowed
+    struct Sheet {
+        runtime::BitmapDataPtr picture; // both looks, normal above pressed
         runtime::Rect hitRect;          // the bare text inside the outline pass
         runtime::Rect shadowOffset;     // the outline pass inside the shadow pass
+        double stateWidth = 0, stateHeight = 0;
+        double firstLineAscent = 0;     // of the label's text field
     };
-    // The label in that colour, baked in the two house passes.
-    Bake bakeState(std::uint32_t color);
-    // Both looks of the current label onto a new sheet; returns the normal look's bake (its
-    // picture already disposed).
-    Bake buildSheet();
+    // Both looks of a label, baked in the two house passes, on a new sheet that is baked again
+    // when the window's scale changes.
+    static Sheet makeSheet(const QString& label, int fontSize, std::uint32_t offColor);
+    // Takes the sheet's picture and state size.
+    void useSheet(const Sheet& sheet);
     void showState(bool pressed);
 
     QString m_label;
@@ -88,7 +90,6 @@ private:
     std::uint32_t m_offColor = OFF_COLOR;
     bool m_isOver = false;
     bool m_shutDown = false;
-    runtime::TextFieldPtr m_field;
     runtime::BitmapDataPtr m_sheet;
     runtime::BitmapPtr m_view;
     double m_stateWidth = 0;

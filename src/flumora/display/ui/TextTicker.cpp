@@ -11,17 +11,19 @@ const runtime::DropShadowFilter TextTicker::SHADOW_FILTER(4, 0, 0x000000, 0.5, 1
 
 namespace {
 
-runtime::BitmapDataPtr bake(const QString& text)
+FilteredBitmapDataPtr bake(const QString& text)
 {
     auto field = vozevozeruvu::TextFactory::createTextField(
         vozevozeruvu::TextFactory::getHtmlText(text, TextTicker::TEXT_SIZE, 0xFFFFFF, true, false,
                                                QString(FontLibrary::neuropol), QStringLiteral("right")),
         TextTicker::TEXT_SIZE, 0xFFFFFF, true, false);
-    const FilteredBitmapDataPtr outlined =
-        FilterUtil::getFilteredDisplayObject(*field, TextTicker::STROKE_FILTER, true, 2);
-    FilteredBitmapDataPtr baked = FilterUtil::getFilteredDisplayObject(*outlined, TextTicker::SHADOW_FILTER, true, 2);
-    outlined->dispose();
-    return baked;
+    return FilterUtil::bakeLabel(*field, TextTicker::STROKE_FILTER, TextTicker::SHADOW_FILTER);
+}
+
+// Baked again, as sharp, when the window's scale changes (a copy keeps the recipe).
+runtime::BitmapDataPtr bakeKept(const QString& text)
+{
+    return runtime::BitmapData::withRecipe([text] { return bake(text); });
 }
 
 // The lines baked ahead, by text. Never shown themselves: tickers show copies, which they dispose.
@@ -36,13 +38,13 @@ QHash<QString, runtime::BitmapDataPtr>& bakedAhead()
 void TextTicker::bakeAhead(const QString& text)
 {
     if (!bakedAhead().contains(text))
-        bakedAhead().insert(text, bake(text));
+        bakedAhead().insert(text, bakeKept(text));
 }
 
 TextTicker::TextTicker(double width, const QString& text)
 {
     const runtime::BitmapDataPtr kept = bakedAhead().value(text);
-    const runtime::BitmapDataPtr baked = kept ? kept->clone() : bake(text);
+    const runtime::BitmapDataPtr baked = kept ? kept->clone() : bakeKept(text);
 
     m_bmpInfo = std::make_shared<runtime::Bitmap>(baked, true, true);
     m_window = runtime::Rect(0, 0, width, baked->height());

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <QImage>
 #include <algorithm>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcTrophyRoom, "flumora.dialogs")
 
@@ -29,27 +30,6 @@ constexpr double kLockX = 10;
 constexpr double kLockBottom = 3;
 constexpr double kMoreSize = 21;
 
-// The part of a picture that is not fully transparent; the whole picture when none is.
-QRect visibleArea(const QImage& image)
-{
-    int left = image.width(), top = image.height(), right = -1, bottom = -1;
-    if (image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32) {
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int x = 0; x < image.width(); ++x)
-                if (qAlpha(line[x]) != 0) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        }
-    }
-    if (right < 0)
-        return image.rect();
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
 // The asset's picture with the shadow baked in (shared through the filter cache), shown without
 // its transparent margin: the buttons are as wide as what can be seen of them, which decides how
 // many fit in a row.
@@ -57,8 +37,11 @@ runtime::BitmapPtr shadowedPicture(const vozevozeruvu::Asset& asset)
 {
     const FilteredBitmapDataPtr baked = FilterUtil::getFilteredBitmap(asset, TrophyRoomModal::TROPHY_SHADOW, kShadowKey);
     auto picture = std::make_shared<runtime::Bitmap>(baked, false, true);
-    if (baked && !baked->image().isNull())
-        picture->setScrollRect(runtime::Rect(visibleArea(baked->image())));
+    if (baked && !std::as_const(*baked).image().isNull()) {
+        // The part that is not fully transparent; the whole picture when none is.
+        const QRect visible = baked->getColorBoundsRect(0xFF000000u, 0, false);
+        picture->setScrollRect(runtime::Rect(visible.isEmpty() ? baked->rect() : visible));
+    }
     picture->setScale(kPictureScale);
     return picture;
 }

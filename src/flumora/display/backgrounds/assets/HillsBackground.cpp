@@ -170,15 +170,32 @@ void HillsBackground::flatten(int first, int count, const std::optional<runtime:
     const int top = static_cast<int>(std::floor(bounds.top()));
     const int width = std::max(1, static_cast<int>(std::ceil(bounds.right())) - left);
     const int height = std::max(1, static_cast<int>(std::ceil(bounds.bottom())) - top);
+    const runtime::Matrix toPicture = runtime::Matrix::fromTranslate(-left, -top);
     auto picture = std::make_shared<runtime::BitmapData>(width, height, true, 0);
+    auto drawnFrom = std::make_shared<std::vector<FlatPart>>();
     for (const runtime::DisplayObjectPtr& part : parts) {
-        if (part->visible())
-            picture->draw(*part, part->localMatrix() * runtime::Matrix::fromTranslate(-left, -top), nullptr, nullptr,
-                          true);
+        if (part->visible()) {
+            picture->draw(*part, part->localMatrix() * toPicture, nullptr, nullptr, true);
+            if (auto earlier = m_flatParts.find(part.get()); earlier != m_flatParts.end()) {
+                for (const FlatPart& p : *earlier->second)
+                    drawnFrom->push_back({p.part, p.matrix * part->localMatrix() * toPicture});
+            } else {
+                drawnFrom->push_back({part, part->localMatrix() * toPicture});
+            }
+        }
+        m_flatParts.erase(part.get());
         spriteAssets->removeChild(part.get());
         disposeIfFlat(*part);
     }
+    // Drawn again from its parts, as sharp, when the window's scale changes.
+    picture->setRecipe([width, height, parts = FlatParts(drawnFrom)] {
+        auto again = std::make_shared<runtime::BitmapData>(width, height, true, 0);
+        for (const FlatPart& p : *parts)
+            again->draw(*p.part, p.matrix, nullptr, nullptr, true);
+        return again;
+    });
     auto flat = std::make_shared<runtime::Bitmap>(picture, true, true);
+    m_flatParts[flat.get()] = drawnFrom;
     flat->setName(FLAT_NAME);
     flat->setPosition(left, top);
     spriteAssets->addChildAt(flat, first);
@@ -200,6 +217,7 @@ void HillsBackground::shutdown()
         for (const auto& child : spriteAssets->children())
             disposeIfFlat(*child);
     }
+    m_flatParts.clear();
     if (bmpBlueWash)
         runtime::Tween::killTweensOf(bmpBlueWash.get());
     runtime::Tween::killTweensOf(static_cast<runtime::DisplayObject*>(this));

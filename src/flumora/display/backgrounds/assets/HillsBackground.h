@@ -4,8 +4,10 @@
 #include "runtime/Sprite.h"
 #include "runtime/Tween.h"
 #include "vozevozeruvu/display/Asset.h"
+#include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace flumora {
 
@@ -39,6 +41,16 @@ protected:
 
     runtime::BitmapPtr bmpBlueWash;
 private:
+    // What a flat picture was drawn from: each part with its map into the picture.
+    struct FlatPart {
+        runtime::DisplayObjectPtr part;
+        runtime::Matrix matrix;
+    };
+    using FlatParts = std::shared_ptr<const std::vector<FlatPart>>;
+    // Every flat picture's parts (an earlier flat's own parts, where it was flattened again), so
+    // that it is drawn again from them when the window's scale changes.
+    std::map<const runtime::DisplayObject*, FlatParts> m_flatParts;
+
     // Once every piece has risen, each run of neighbouring hill layers (whatever a screen put
     // among them stays apart) becomes one picture: the pieces never move again.
     void mergeLayers();

@@ -1,0 +1,304 @@
+// Pictures at the stage's output scale: finer pixels behind the same units, operations that give
+// the same results at every scale, text baked as sharp as it is drawn live, and pictures made
+// again (once, in place, repainted) when the scale changes.
+#include "runtime/Bitmap.h"
+#include "runtime/BitmapData.h"
+#include "runtime/PictureLimit.h"
+#include "runtime/Shape.h"
+#include "runtime/TextField.h"
+#include "support/QtPrinters.h"
+#include "support/RepaintCheck.h"
+#include "support/StageFixture.h"
+#include <QImage>
+#include <cmath>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace runtime;
+
+namespace {
+
+constexpr double kScales[] = {1.25, 1.5, 2};
+
+// A scene of pixel operations (the ones the game's bakes, band reveals and sheets use) into a
+// picture of 40 × 30 units made at `scale`, with its sources made at `sourceScale`.
+BitmapDataPtr operationsAt(double scale, double sourceScale)
+{
+    auto picture = std::make_shared<BitmapData>(40, 30, true, 0x00000000, scale);
+    picture->fillRect(QRect(2, 2, 20, 10), 0xFF3366CC);
+    picture->setPixel32(30, 5, 0x80FF0000);
+    picture->colorTransform(QRect(2, 2, 10, 10), ColorTransform(0.5, 1, 1, 1, 40, 0, 0, 0));
+
+    // A full source revealed through a mask that gains a band at a time (the pipes' liquid).
+    auto full = std::make_shared<BitmapData>(16, 16, true, 0xFF20C040, sourceScale);
+    full->fillRect(QRect(8, 0, 8, 16), 0xFFE0E020);
+    auto mask = std::make_shared<BitmapData>(16, 16, true, 0x00000000, sourceScale);
+    mask->fillRect(QRect(0, 4, 6, 4), 0xFFFFFFFF);
+    mask->fillRect(QRect(4, 4, 10, 4), 0x80FFFFFF);
+    picture->copyPixels(*full, full->rect(), QPoint(22, 12), mask.get(), QPoint(0, 0), false);
+    picture->copyPixels(*full, QRect(0, 0, 6, 6), QPoint(2, 22), nullptr, {}, true);
+    // One part of this very picture over another.
+    picture->copyPixels(*picture, QRect(2, 2, 6, 6), QPoint(32, 20));
+
+    // A shape drawn in, a picture drawn in, a colour filter applied from another picture.
+    Shape square;
+    square.graphics().beginFill(0xFF8800);
+    square.graphics().drawRect(0, 0, 6, 6);
+    picture->draw(square, Matrix::fromTranslate(12, 22));
+    picture->draw(*full, Matrix::fromTranslate(24, 2), nullptr, nullptr, false);
+    ColorMatrixFilter redToBlue({0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0});
+    picture->applyFilter(*full, QRect(0, 0, 4, 4), QPoint(34, 2), redToBlue);
+    return picture->clone();
+}
+
+// Whether the unit and its eight neighbours have one colour in the picture at scale 1: there the
+// pixels of every scale must agree exactly (at the edges of a drawing they are finer).
+bool flatAround(const BitmapData& reference, int x, int y)
+{
+    const std::uint32_t c = reference.getPixel32(x, y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (reference.getPixel32(x + dx, y + dy) != c)
+                return false;
+    return true;
+}
+
+// The energy of the brightness steps between neighbouring pixels: a soft edge spreads a step over
+// more pixels, in smaller steps whose squares sum to less.
+double edgeContrast(const QImage& image)
+{
+    double sum = 0;
+    for (int y = 1; y < image.height(); ++y)
+        for (int x = 1; x < image.width(); ++x) {
+            const int c = qGray(image.pixel(x, y));
+            const int dx = c - qGray(image.pixel(x - 1, y)), dy = c - qGray(image.pixel(x, y - 1));
+            sum += dx * dx + dy * dy;
+        }
+    return sum;
+}
+
+// The mean difference per channel of two pictures of one size.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+class OutputScaleTest : public testsupport::StageFixture {};
+
+} // namespace
+
+TEST_F(OutputScaleTest, PixelOperationsInUnitsGiveTheSameResultsAtEveryScale)
+{
+    const BitmapDataPtr reference = operationsAt(1, 1);
+    for (double scale : kScales) {
+        for (double sourceScale : {1.0, scale}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", sources at " << sourceScale);
+            const BitmapDataPtr picture = operationsAt(scale, sourceScale);
+            EXPECT_EQ(picture->width(), 40);
+            EXPECT_EQ(picture->height(), 30);
+            EXPECT_DOUBLE_EQ(picture->scale(), scale);
+            EXPECT_EQ(picture->image().width(), std::lround(40 * scale));
+            int compared = 0;
+            for (int y = 1; y < 29; ++y)
+                for (int x = 1; x < 39; ++x)
+                    if (flatAround(*reference, x, y)) {
+                        ++compared;
+                        ASSERT_EQ(picture->getPixel32(x, y), reference->getPixel32(x, y)) << "at unit " << x << ", " << y;
+                    }
+            EXPECT_GT(compared, 500) << "most of the scene is flat";
+            EXPECT_EQ(picture->getColorBoundsRect(0xFF000000u, 0, false), reference->getColorBoundsRect(0xFF000000u, 0, false));
+        }
+    }
+}
+
+TEST_F(OutputScaleTest, FiltersReachAsFarInUnitsAtEveryScale)
+{
+    const GlowFilter glow(0x000040, 1, 6, 6, 16, 1);
+    auto measure = [&](double scale) {
+        auto text = std::make_shared<BitmapData>(20, 10, true, 0xFFFFFFFF, scale);
+        const QRect area = text->generateFilterRect(text->rect(), glow);
+        auto baked = std::make_shared<BitmapData>(area.width(), area.height(), true, 0, scale);
+        baked->applyFilter(*text, text->rect(), -area.topLeft(), glow);
+        return std::make_pair(area, baked);
+    };
+    const auto [area1, baked1] = measure(1);
+    for (double scale : kScales) {
+        SCOPED_TRACE(scale);
+        const auto [area, baked] = measure(scale);
+        EXPECT_EQ(area, area1) << "the bake's size and offset are in units";
+        // Solid glow right beside the picture, nothing past the reach, the picture itself inside.
+        for (const QPoint at : {QPoint(1, 7), QPoint(2, 7), QPoint(area.width() - 3, 7), QPoint(10, 1)})
+            EXPECT_EQ(qAlpha(baked->getPixel32(at.x(), at.y())), qAlpha(baked1->getPixel32(at.x(), at.y())))
+                << at.x() << ", " << at.y();
+        EXPECT_EQ(baked->getPixel32(10, 8), 0xFFFFFFFFu);
+    }
+}
+
+TEST_F(OutputScaleTest, NewPicturesTakeTheStagesOutputScaleWithinItsCap)
+{
+    EXPECT_DOUBLE_EQ(BitmapData(10, 10).scale(), 1) << "the native window";
+    stage().setOutputScale(1.25);
+    EXPECT_DOUBLE_EQ(BitmapData(10, 10).scale(), 1.25);
+    EXPECT_DOUBLE_EQ(BitmapData(QImage(8, 8, QImage::Format_ARGB32)).scale(), 1) << "a picture taken as it is";
+    stage().setOutputScale(9);
+    EXPECT_DOUBLE_EQ(stage().outputScale(), Stage::MAX_OUTPUT_SCALE);
+    stage().setOutputScale(0.5);
+    EXPECT_DOUBLE_EQ(stage().outputScale(), 1) << "a small window draws pictures of a pixel a unit";
+    // A picture too large for the cap at that scale is made as fine as the cap allows.
+    stage().setOutputScale(2);
+    const BitmapData wide(6000, 100);
+    EXPECT_EQ(wide.width(), 6000);
+    EXPECT_LT(wide.scale(), 2);
+    EXPECT_GE(wide.scale(), 1);
+    EXPECT_LE(wide.image().width(), PictureLimit::MAX_SIDE);
+}
+
+TEST_F(OutputScaleTest, TextBakedAtTheOutputScaleIsAsSharpAsTextDrawnLive)
+{
+    auto makeField = [] {
+        auto field = std::make_shared<TextField>();
+        TextFormat format;
+        format.font = QStringLiteral("Liberation Sans");
+        format.size = 22;
+        format.color = 0xFFFFFF;
+        format.bold = true;
+        field->setDefaultTextFormat(format);
+        field->setAutoSize(TextField::AutoSize::Left);
+        field->setText(QStringLiteral("Sharp words 0:48"));
+        return field;
+    };
+    const Rect area(0, 0, 240, 40);
+    for (double scale : {1.25, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QSize device(std::lround(area.width() * scale), std::lround(area.height() * scale));
+        stage().setOutputScale(scale);
+        stage().removeChildren();
+        auto live = makeField();
+        live->setPosition(8, 8); // on a whole device pixel at both scales
+        stage().addChild(live);
+        const QImage drawnLive = stage().renderToImage(area, device);
+
+        auto bakeAt = [&](double pictureScale) {
+            auto field = makeField();
+            auto picture = std::make_shared<BitmapData>(static_cast<int>(std::ceil(field->width())),
+                                                        static_cast<int>(std::ceil(field->height())), true, 0, pictureScale);
+            picture->draw(*field);
+            EXPECT_EQ(picture->width(), static_cast<int>(std::ceil(live->width()))) << "the same layout";
+            stage().removeChildren();
+            auto bitmap = std::make_shared<Bitmap>(picture, true, true); // smoothed, as the game shows its bakes
+            bitmap->setPosition(8, 8);
+            stage().addChild(bitmap);
+            return stage().renderToImage(area, device);
+        };
+        const QImage sharp = bakeAt(scale);
+        const QImage soft = bakeAt(1);
+        EXPECT_LT(meanDifference(sharp, drawnLive), 0.5) << "baked at the scale, the text is the live text";
+        EXPECT_GT(meanDifference(soft, drawnLive), 2 * meanDifference(sharp, drawnLive) + 0.5);
+        EXPECT_GT(edgeContrast(sharp), 1.1 * edgeContrast(soft)) << "a picture of a pixel a unit, stretched, is soft";
+        EXPECT_NEAR(edgeContrast(sharp), edgeContrast(drawnLive), 0.02 * edgeContrast(drawnLive));
+    }
+}
+
+TEST_F(OutputScaleTest, APictureWithARecipeIsMadeAgainOnceInPlaceAndRepaints)
+{
+    int made = 0;
+    auto redSquare = [&made] {
+        ++made;
+        auto p = std::make_shared<BitmapData>(10, 10, true, 0xFFFF0000);
+        p->fillRect(QRect(0, 0, 5, 10), 0xFF0000FF);
+        return p;
+    };
+    const BitmapDataPtr picture = BitmapData::withRecipe(redSquare);
+    ASSERT_EQ(made, 1);
+    auto shown = std::make_shared<Bitmap>(picture);
+    shown->setPosition(100, 100);
+    stage().addChild(shown);
+    const Rect view(0, 0, 800, 600);
+    const QRectF target(0, 0, 1000, 750);
+    stage().takeChangedRegion(view, target); // the first paint: everything
+    EXPECT_TRUE(stage().takeChangedRegion(view, target).isEmpty());
+
+    // Pictures that are not what their recipe makes, or have none, stay as they are.
+    auto drawnInto = BitmapData::withRecipe(redSquare);
+    drawnInto->setPixel32(0, 0, 0xFF00FF00);
+    EXPECT_FALSE(drawnInto->hasRecipe());
+    const BitmapDataPtr copy = picture->clone();
+    EXPECT_TRUE(copy->hasRecipe()) << "a copy keeps the recipe";
+    auto disposed = BitmapData::withRecipe(redSquare);
+    disposed->dispose();
+    BitmapData::withRecipe(redSquare); // dropped at once
+    made = 0;
+
+    stage().setOutputScale(1.25);
+    EXPECT_EQ(made, 2) << "the picture and its copy, nothing else";
+    EXPECT_DOUBLE_EQ(picture->scale(), 1.25);
+    EXPECT_DOUBLE_EQ(copy->scale(), 1.25);
+    EXPECT_DOUBLE_EQ(drawnInto->scale(), 1);
+    EXPECT_EQ(picture->width(), 10);
+    EXPECT_EQ(picture->getPixel32(2, 5), 0xFF0000FFu);
+    EXPECT_EQ(picture->getPixel32(7, 5), 0xFFFF0000u);
+    EXPECT_TRUE(picture->hasRecipe()) << "remade, it can be remade again";
+    EXPECT_EQ(shown->bitmapData(), picture) << "in place: whatever shows it keeps showing it";
+    const QRegion changed = stage().takeChangedRegion(view, target);
+    EXPECT_TRUE(changed.contains(QPoint(130, 130))) << "and it repaints";
+    EXPECT_LT(testsupport::areaOf(changed), 1000 * 750 / 4) << "only where it shows";
+
+    stage().setOutputScale(1.25);
+    EXPECT_EQ(made, 2) << "the same scale again makes nothing";
+    EXPECT_TRUE(stage().takeChangedRegion(view, target).isEmpty());
+    stage().setOutputScale(1);
+    EXPECT_EQ(made, 4);
+    EXPECT_DOUBLE_EQ(picture->scale(), 1);
+}
+
+TEST_F(OutputScaleTest, AFailedRemakeKeepsThePicture)
+{
+    bool fail = false;
+    const BitmapDataPtr picture = BitmapData::withRecipe([&fail]() -> BitmapDataPtr {
+        if (fail)
+            throw std::runtime_error("no fonts today");
+        return std::make_shared<BitmapData>(4, 4, true, 0xFF00FF00);
+    });
+    fail = true;
+    stage().setOutputScale(2);
+    EXPECT_DOUBLE_EQ(picture->scale(), 1);
+    EXPECT_EQ(picture->getPixel32(1, 1), 0xFF00FF00u);
+}
+
+// Pictures made for the window's scale, moved, clipped through scroll windows and shown frame by
+// frame from a sheet: a window painted only where things changed equals a full repaint.
+TEST_F(OutputScaleTest, PaintingOnlyWhatChangedMatchesAFullRepaintAtTheOutputScale)
+{
+    stage().setOutputScale(1.25);
+    const BitmapDataPtr sheet = BitmapData::withRecipe([] {
+        auto cells = std::make_shared<BitmapData>(64, 16, true, 0);
+        for (int i = 0; i < 4; ++i)
+            cells->fillRect(QRect(i * 16 + i, 2, 16 - 2 * i, 12), 0xFF000000u | (0x402010u * (i + 1)));
+        return cells;
+    });
+    auto framed = std::make_shared<Bitmap>(sheet, true, true);
+    framed->setScrollRect(Rect(0, 0, 16, 16));
+    framed->setPosition(101, 51);
+    auto moving = std::make_shared<Bitmap>(sheet, true, true);
+    auto turning = std::make_shared<Bitmap>(sheet, false, true);
+    turning->setPosition(300, 200);
+    for (const auto& b : {framed, moving, turning})
+        stage().addChild(b);
+    testsupport::RepaintCheck check(stage(), Rect(0, 0, 800, 600), QSize(1000, 750));
+    for (int i = 0; i < 24; ++i) {
+        framed->setScrollRect(Rect((i % 4) * 16, 0, 16, 16));
+        moving->setPosition(20 + i * 7.3, 300 + i * 0.6);
+        turning->setRotation(i * 11);
+        if (i == 12) {
+            stage().setOutputScale(2); // made again: whatever shows them repaints
+            stage().setOutputScale(1.25);
+        }
+        ASSERT_EQ(check.paintAndCompare(QStringLiteral("output-scale-%1").arg(i)), 0) << "frame " << i;
+    }
+}
