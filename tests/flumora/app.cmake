@@ -17,6 +17,7 @@ list(APPEND FLUMORA_SCENARIOS
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationRandomTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameProcessTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RepaintScenarioTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FullScreenScaleTest.cpp
 )
 # The game program itself, started by the test (the target is made in the top directory).
 set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/GameProcessTest.cpp

@@ -3,6 +3,7 @@
 list(APPEND FLUMORA_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/display/ColorTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/FilterUtilTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/SharpBakesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ui/UIManagerTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/MouseCursorTest.cpp
 )

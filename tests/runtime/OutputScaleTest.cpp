@@ -8,6 +8,7 @@
 #include "runtime/TextField.h"
 #include "support/QtPrinters.h"
 #include "support/RepaintCheck.h"
+#include "support/Sharpness.h"
 #include "support/StageFixture.h"
 #include <QImage>
 #include <cmath>
@@ -61,20 +62,6 @@ bool flatAround(const BitmapData& reference, int x, int y)
             if (reference.getPixel32(x + dx, y + dy) != c)
                 return false;
     return true;
-}
-
-// The energy of the brightness steps between neighbouring pixels: a soft edge spreads a step over
-// more pixels, in smaller steps whose squares sum to less.
-double edgeContrast(const QImage& image)
-{
-    double sum = 0;
-    for (int y = 1; y < image.height(); ++y)
-        for (int x = 1; x < image.width(); ++x) {
-            const int c = qGray(image.pixel(x, y));
-            const int dx = c - qGray(image.pixel(x - 1, y)), dy = c - qGray(image.pixel(x, y - 1));
-            sum += dx * dx + dy * dy;
-        }
-    return sum;
 }
 
 // The mean difference per channel of two pictures of one size.
@@ -200,8 +187,9 @@ TEST_F(OutputScaleTest, TextBakedAtTheOutputScaleIsAsSharpAsTextDrawnLive)
         const QImage soft = bakeAt(1);
         EXPECT_LT(meanDifference(sharp, drawnLive), 0.5) << "baked at the scale, the text is the live text";
         EXPECT_GT(meanDifference(soft, drawnLive), 2 * meanDifference(sharp, drawnLive) + 0.5);
-        EXPECT_GT(edgeContrast(sharp), 1.1 * edgeContrast(soft)) << "a picture of a pixel a unit, stretched, is soft";
-        EXPECT_NEAR(edgeContrast(sharp), edgeContrast(drawnLive), 0.02 * edgeContrast(drawnLive));
+        using testsupport::edgeEnergy;
+        EXPECT_GT(edgeEnergy(sharp), 1.1 * edgeEnergy(soft)) << "a picture of a pixel a unit, stretched, is soft";
+        EXPECT_NEAR(edgeEnergy(sharp), edgeEnergy(drawnLive), 0.02 * edgeEnergy(drawnLive));
     }
 }
 
