@@ -2,6 +2,8 @@
 //
 // BM_CampaignLoad reads the embedded campaign (parse and check) as a run's first start does.
 // BM_HillsFrame draws a frame over the night hills once their entrance is over.
+// BM_FullScreenSwitch switches the standing title to full screen on a 1280 × 800 screen and back
+// (its pictures made again at each scale); BM_FullScreenTitleFrame draws it there.
 // BM_TitleToLevel plays a launch as a player would, frame by frame on the stage clock, each run
 // in a fresh process of this program (so that every picture is made as at a real first start)
 // and with a store of its own:
@@ -120,6 +122,30 @@ void BM_HillsFrame(benchmark::State& state)
 }
 BENCHMARK(BM_HillsFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// A stage with the preloader on it, which makes the game object on its first frame.
+std::shared_ptr<runtime::Stage> startRun()
+{
+    Application::resetForTests();
+    runtime::Random::seed(12345);
+    auto stage = std::make_shared<runtime::Stage>(800, 600);
+    stage->setVisibleRect(flumora::AppContext::screenRect());
+    stage->setFrameRate(30);
+    stage->addChild(std::make_shared<flumora::Preloader>(
+        [] { return std::static_pointer_cast<runtime::DisplayObject>(std::make_shared<Application>()); }));
+    return stage;
+}
+
+// Ends the run (the shared pictures back at a pixel a unit) and forgets the store folder.
+void endRun(std::shared_ptr<runtime::Stage>& stage)
+{
+    stage->setOutputScale(1);
+    stage.reset();
+    Application::resetForTests();
+    vozevozeruvu::SoundManager::getInstance().stopMusic();
+    vozevozeruvu::SoundManager::getInstance().stopAllSounds();
+    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(QString());
+}
+
 // One run of the game on a stage of its own, with its store in a temporary folder.
 class Journey {
 public:
@@ -136,23 +162,10 @@ public:
             storeGameAt(3);
         const QByteArray verbose = qgetenv("FLUMORA_BENCH_FRAMES");
         m_reportOver = verbose.isEmpty() ? -1 : verbose.toDouble();
-        Application::resetForTests();
-        runtime::Random::seed(12345);
-        m_stage = std::make_shared<runtime::Stage>(800, 600);
-        m_stage->setVisibleRect(flumora::AppContext::screenRect());
-        m_stage->setFrameRate(30);
-        m_stage->addChild(std::make_shared<flumora::Preloader>(
-            [] { return std::static_pointer_cast<runtime::DisplayObject>(std::make_shared<Application>()); }));
+        m_stage = startRun();
     }
 
-    ~Journey()
-    {
-        m_stage.reset();
-        Application::resetForTests();
-        vozevozeruvu::SoundManager::getInstance().stopMusic();
-        vozevozeruvu::SoundManager::getInstance().stopAllSounds();
-        vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(QString());
-    }
+    ~Journey() { endRun(m_stage); }
 
     bool run()
     {
@@ -297,6 +310,67 @@ private:
     std::shared_ptr<runtime::Stage> m_stage;
     Stretch m_stretch = BUILD;
 };
+
+// The title standing after a first start, on a stage of its own with its store in a temporary
+// folder.
+class StandingTitle {
+public:
+    StandingTitle()
+    {
+        vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(m_dir.path());
+        stage = startRun();
+        for (int i = 0; i < 30 * 30 && !(Application::getInstance() && Application::getInstance()->titleScreen()); ++i)
+            stage->runFrame();
+        stage->advance(8000); // the hills risen and merged, the menu in
+    }
+    ~StandingTitle() { endRun(stage); }
+    bool ready() const { return Application::getInstance() && Application::getInstance()->titleScreen(); }
+
+    std::shared_ptr<runtime::Stage> stage;
+
+private:
+    QTemporaryDir m_dir;
+};
+
+// The window going full screen on a 1280 × 800 screen over the standing title, and back: every
+// picture with a recipe (the labels, buttons, bakes and SVG art made so far) made again at the
+// new scale, then the whole screen drawn at its new size. Each iteration is one switch.
+void BM_FullScreenSwitch(benchmark::State& state)
+{
+    StandingTitle title;
+    if (!title.ready()) {
+        state.SkipWithError("the title did not come");
+        return;
+    }
+    bool full = false;
+    for (auto _ : state) {
+        full = !full;
+        title.stage->setOutputScale(full ? 1.25 : 1);
+        QImage screen = title.stage->renderToImage(flumora::AppContext::screenRect(),
+                                                   full ? QSize(1280, 750) : QSize(1024, 600));
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(BM_FullScreenSwitch)->Unit(benchmark::kMillisecond);
+
+// A frame of the standing title drawn whole at 1280 × 750 (full screen on 1280 × 800), with its
+// pictures of a pixel a unit as in the native window (0) or made at the full screen's scale (1).
+void BM_FullScreenTitleFrame(benchmark::State& state)
+{
+    StandingTitle title;
+    if (!title.ready()) {
+        state.SkipWithError("the title did not come");
+        return;
+    }
+    title.stage->setOutputScale(state.range(0) == 1 ? 1.25 : 1);
+    for (auto _ : state) {
+        title.stage->runFrame();
+        QImage screen = title.stage->renderToImage(flumora::AppContext::screenRect(), QSize(1280, 750));
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+    state.SetLabel(state.range(0) == 1 ? "pictures at 1.25" : "pictures at 1");
+}
+BENCHMARK(BM_FullScreenTitleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 const char* const JOURNEY_FLAG = "--journey=";
 
