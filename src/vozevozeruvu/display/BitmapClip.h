@@ -44,6 +44,8 @@ public:
     {
         return !(m_snap && toDevice.type() <= QTransform::TxTranslate);
     }
+    // A stopped clip's own frame listener does nothing.
+    bool hasFrameWork() const override { return m_playing || listenerCount(runtime::Event::ENTER_FRAME) > 1; }
 
 private:
     void onFrame();
