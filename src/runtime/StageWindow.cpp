@@ -182,21 +182,21 @@ void StageWindow::scheduleNextFrame()
     m_timer.start(FramePacer::msUntil(wake, wallMs()));
 }
 
-void StageWindow::runDueFrames()
+bool StageWindow::runDueFrames()
 {
-    if (!m_running)
-        return;
-    if (m_loop.catchUp(wallMs()) > 0) {
-        const QCursor shape(m_stage.cursorShape());
-        if (cursor().shape() != shape.shape())
-            setCursor(shape);
-        repaintChanged();
-    }
+    if (!m_running || m_loop.catchUp(wallMs()) == 0)
+        return false;
+    const QCursor shape(m_stage.cursorShape());
+    if (cursor().shape() != shape.shape())
+        setCursor(shape);
+    return true;
 }
 
 void StageWindow::tick()
 {
-    runDueFrames();
+    // The frame's paint follows it at once, in the same turn of the event loop.
+    if (runDueFrames())
+        repaintChanged(true);
     scheduleNextFrame();
 }
 
@@ -209,11 +209,15 @@ void StageWindow::beforeWaiting()
     scheduleNextFrame();
 }
 
-void StageWindow::repaintChanged()
+void StageWindow::repaintChanged(bool now)
 {
     m_seenChanges = DisplayObject::changeSerial();
     const QRegion changed = m_stage.takeChangedRegion(m_screenRect, viewport());
-    if (!changed.isEmpty())
+    if (changed.isEmpty())
+        return;
+    if (now)
+        repaint(changed);
+    else
         update(changed);
 }
 

@@ -48,8 +48,9 @@ public:
     // Runs frames from wall time at the stage's frame rate, each on its beat (see FrameLoop).
     void startFrameLoop();
     void stopFrameLoop();
-    // Asks for a paint of whatever changed on the stage since the last one.
-    void repaintChanged();
+    // Asks for a paint of whatever changed on the stage since the last one; `now` paints it at
+    // once instead of in a later turn of the event loop.
+    void repaintChanged(bool now = false);
     // Where the frame loop reads wall time, in milliseconds (tests give it a clock of their own).
     void setWallClock(std::function<double()> clock) { m_wallClock = std::move(clock); }
 
@@ -68,7 +69,7 @@ protected:
 private:
     void tick();
     // Brings the stage's clock up to the beat (frames due run, idle ones pass); before input.
-    void runDueFrames();
+    bool runDueFrames(); // whether frames ran
     void scheduleNextFrame();
     // The event loop is about to wait: work that came from outside the frames and input
     // (a network answer, say) gets its paint and its frame.
