@@ -2,6 +2,7 @@
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Stage.h"
 #include <QtGlobal>
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -346,6 +347,12 @@ void DisplayObject::trackEnterFrame(bool on)
         enterFrameRegistry().erase(m_enterFrameSerial);
         m_enterFrameSerial = 0;
     }
+}
+
+bool DisplayObject::enterFrameWork()
+{
+    const auto& registry = enterFrameRegistry();
+    return std::any_of(registry.begin(), registry.end(), [](const auto& entry) { return entry.second->hasFrameWork(); });
 }
 
 void DisplayObject::broadcastEnterFrame()

@@ -134,6 +134,11 @@ public:
     // where a clip cuts its rows (resampling straight into the device, gradients, pattern fills):
     // a repaint of part of such a row then spans the whole row. Unknown drawing classes answer yes.
     virtual bool rowSensitive(const Matrix& toDevice) const { return true; }
+    // Whether this object's "enterFrame" listeners have anything to do. Every listener counts as
+    // work unless its class knows better: a class that listens for its own frames may answer
+    // false while they would do nothing (a stopped clip), and counts the listeners others add.
+    // A stage with nothing to do lets frames pass without running them (Stage::idleFramesAhead).
+    virtual bool hasFrameWork() const { return true; }
 
 protected:
     friend class DisplayObjectContainer;
@@ -191,6 +196,8 @@ private:
     // Objects with "enterFrame" listeners hear it every frame, on the display list or not.
     void trackEnterFrame(bool on);
     static void broadcastEnterFrame();
+    // Whether any object that listens for "enterFrame" has work (hasFrameWork).
+    static bool enterFrameWork();
     std::uint64_t m_enterFrameSerial = 0;
 
 private:

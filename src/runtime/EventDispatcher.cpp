@@ -83,6 +83,12 @@ bool EventDispatcher::hasEventListener(const QString& type, bool useCapture) con
                        [&](const std::shared_ptr<Entry>& e) { return e->type == type && e->capture == useCapture; });
 }
 
+int EventDispatcher::listenerCount(const QString& type) const
+{
+    return static_cast<int>(
+        std::count_if(m_listeners.begin(), m_listeners.end(), [&](const std::shared_ptr<Entry>& e) { return e->type == type; }));
+}
+
 bool EventDispatcher::dispatchEvent(Event& event)
 {
     if (event.m_dispatching || event.m_target) {

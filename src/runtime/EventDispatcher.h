@@ -42,6 +42,7 @@ public:
     bool hasEventListener(const QString& type) const;
     // Listeners of this object for the type in the given phase flag.
     bool hasEventListener(const QString& type, bool useCapture) const;
+    int listenerCount(const QString& type) const;
 
     // Dispatches on this object (display objects run capture, target and bubble phases through
     // the tree). An event that is already being dispatched is cloned first. Returns false when

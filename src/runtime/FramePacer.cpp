@@ -25,19 +25,31 @@ void FramePacer::setInterval(double intervalMs)
     m_interval = intervalMs;
 }
 
-int FramePacer::msUntilNext(double nowMs) const
+int FramePacer::msUntil(double wakeMs, double nowMs)
 {
-    const double wait = nextDue() - nowMs;
+    const double wait = wakeMs - nowMs;
     if (!(wait > 0))
         return 0;
     return static_cast<int>(std::min(std::ceil(wait), 1e9));
+}
+
+long long FramePacer::dueAt(double nowMs) const
+{
+    return static_cast<long long>(std::floor((nowMs - m_start) / m_interval + 1e-9));
+}
+
+long long FramePacer::pending(double nowMs) const
+{
+    if (!std::isfinite(nowMs))
+        return 0;
+    return std::max(0LL, dueAt(nowMs) - m_frames);
 }
 
 int FramePacer::takeDue(double nowMs)
 {
     if (!std::isfinite(nowMs))
         return 0;
-    const long long due = static_cast<long long>(std::floor((nowMs - m_start) / m_interval + 1e-9));
+    const long long due = dueAt(nowMs);
     const long long behind = due - m_frames;
     if (behind <= 0)
         return 0;

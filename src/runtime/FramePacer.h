@@ -17,12 +17,22 @@ public:
     double interval() const { return m_interval; }
     // The number of frames due at `nowMs` (0 when woken early); they count as run.
     int takeDue(double nowMs);
+    // Frames due at `nowMs` that have not run, however many (0 when woken early); nothing changes.
+    long long pending(double nowMs) const;
+    // Counts `n` frames as run: frames that passed without running, the stage having nothing to
+    // do in them. A sleep is no stall: the beat stays.
+    void pass(long long n) { m_frames += n > 0 ? n : 0; }
     // Wall time at which the next frame is due.
-    double nextDue() const { return m_start + (m_frames + 1) * m_interval; }
+    double nextDue() const { return dueAfter(1); }
+    // Wall time at which the frame `n` frames after the last one is due (0: the last one's).
+    double dueAfter(long long n) const { return m_start + (m_frames + n) * m_interval; }
     // Whole milliseconds to wait from `nowMs` for it (a timer's resolution; never early).
-    int msUntilNext(double nowMs) const;
+    int msUntilNext(double nowMs) const { return msUntil(nextDue(), nowMs); }
+    // Whole milliseconds to wait from `nowMs` until `wakeMs` (never early).
+    static int msUntil(double wakeMs, double nowMs);
 
 private:
+    long long dueAt(double nowMs) const; // frames due since m_start
     int m_maxCatchUp;
     double m_interval = 1000.0 / 30;
     double m_start = 0;

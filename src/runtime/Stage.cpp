@@ -207,6 +207,47 @@ void Stage::advanceWallClock(double elapsedMs, int maxCatchUpFrames)
     m_pending = std::max(0.0, m_pending);
 }
 
+bool Stage::hasFrameWork() const
+{
+    if (d->inFrame || !d->deferred.empty() || DisplayObject::enterFrameWork())
+        return true;
+    for (const auto& c : d->clips)
+        if (!c.weak.expired() && c.clip->isPlaying() && c.clip->stage() == this)
+            return true;
+    if (auto* field = dynamic_cast<TextField*>(focus()); field && field->type() == TextField::Type::Input)
+        return true;
+    return m_pointerInside && d->hoverSerial != changeSerial();
+}
+
+long long Stage::idleFramesAhead(long long limit) const
+{
+    if (limit <= 0 || hasFrameWork())
+        return 0;
+    std::optional<double> due = Timer::nextDue();
+    if (const auto tween = Tween::nextDue())
+        due = due ? std::min(*due, *tween) : *tween;
+    if (!due)
+        return limit;
+    // The clock as the frames would move it; near the due time the tests the frame makes decide.
+    double now = m_now;
+    long long idle = 0;
+    for (; idle < limit; ++idle) {
+        now += frameInterval();
+        if (now + 1.0 >= *due && (Timer::anyDueBy(now) || Tween::anyDueBy(now)))
+            break;
+    }
+    return idle;
+}
+
+long long Stage::passIdleFrames(long long n)
+{
+    const long long idle = idleFramesAhead(n);
+    for (long long i = 0; i < idle; ++i)
+        m_now += frameInterval();
+    m_frameCount += static_cast<std::uint64_t>(idle);
+    return idle;
+}
+
 void Stage::runFrame()
 {
     if (d->inFrame) {

@@ -83,6 +83,16 @@ public:
     // `maxCatchUpFrames` at once so that a stall does not replay minutes.
     void advanceWallClock(double elapsedMs, int maxCatchUpFrames = 10);
 
+    // --- frames that would do nothing --------------------------------------------------------
+    // How many of the coming frames (at most `limit`) would do nothing at all: no "enterFrame"
+    // listener with work (DisplayObject::hasFrameWork), no playing clip, no running tween, no
+    // timer, delay or tween start due in them, no focused input field, nothing for a still
+    // pointer to find out again and nothing left to release. 0 inside a frame.
+    long long idleFramesAhead(long long limit) const;
+    // Lets up to `n` such frames pass without running them (no more than idleFramesAhead allows):
+    // the clock and the frame count move on as if they had run. Returns how many passed.
+    long long passIdleFrames(long long n);
+
     // --- input (stage coordinates) ---------------------------------------------------------
     void pointerMove(const Point& p);
     void pointerDown(const Point& p);
@@ -148,6 +158,8 @@ private:
     void updateHover(DisplayObject* target);
     void sendMouse(DisplayObject* target, const QString& type, DisplayObject* related, bool bubbles = true);
     void releaseDeferred();
+    // Work for the next frame whatever the clock says (see idleFramesAhead).
+    bool hasFrameWork() const;
     // The pointer's target inside `obj` at a point of its content space, or null.
     static DisplayObject* pick(const DisplayObject& obj, const Point& local);
     static inline Stage* s_current = nullptr;

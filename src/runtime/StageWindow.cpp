@@ -1,6 +1,7 @@
 #include "runtime/StageWindow.h"
 #include "runtime/KeyboardEvent.h"
 #include "runtime/Stage.h"
+#include <QAbstractEventDispatcher>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -74,7 +75,7 @@ std::uint32_t keyCodeFor(int key)
 } // namespace
 
 StageWindow::StageWindow(Stage& stage, const Rect& screenRect, QWidget* parent)
-    : QWidget(parent), m_stage(stage), m_screenRect(screenRect)
+    : QWidget(parent), m_stage(stage), m_screenRect(screenRect), m_loop(stage)
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -86,6 +87,12 @@ StageWindow::StageWindow(Stage& stage, const Rect& screenRect, QWidget* parent)
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
     m_resizeSettle.setSingleShot(true);
     connect(&m_resizeSettle, &QTimer::timeout, this, [this] { settleOutputScale(); });
+    m_loop.afterFrame = [this] {
+        qCDebug(lcFrames, "frame %llu at %.3f ms", static_cast<unsigned long long>(m_stage.frameCount()), wallMs());
+    };
+    m_loop.afterIdle = [this](long long passed) {
+        qCDebug(lcFrames, "%lld idle frames passed by %.3f ms", passed, wallMs());
+    };
 }
 
 StageWindow::~StageWindow() = default;
@@ -170,14 +177,18 @@ void StageWindow::resizeEvent(QResizeEvent* e)
 
 double StageWindow::wallMs() const
 {
+    if (m_wallClock)
+        return m_wallClock();
     return static_cast<double>(m_clock.nsecsElapsed()) / 1e6;
 }
 
 void StageWindow::startFrameLoop()
 {
     m_clock.start();
-    m_pacer.start(0, m_stage.frameInterval());
+    m_loop.start(wallMs());
     m_running = true;
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(); dispatcher && !m_waiting)
+        m_waiting = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { beforeWaiting(); });
     scheduleNextFrame();
 }
 
@@ -185,37 +196,57 @@ void StageWindow::stopFrameLoop()
 {
     m_running = false;
     m_timer.stop();
+    disconnect(m_waiting);
+    m_waiting = {};
 }
 
 void StageWindow::scheduleNextFrame()
 {
-    // The frame rate may have changed (it drops to 1 while the window is in the background).
-    m_pacer.setInterval(m_stage.frameInterval());
-    m_timer.start(m_pacer.msUntilNext(wallMs()));
+    if (!m_running)
+        return;
+    const double wake = m_loop.nextWake();
+    if (m_timer.isActive() && wake == m_wake)
+        return;
+    m_wake = wake;
+    m_timer.start(FramePacer::msUntil(wake, wallMs()));
+}
+
+bool StageWindow::runDueFrames()
+{
+    if (!m_running || m_loop.catchUp(wallMs()) == 0)
+        return false;
+    const QCursor shape(m_stage.cursorShape());
+    if (cursor().shape() != shape.shape())
+        setCursor(shape);
+    return true;
 }
 
 void StageWindow::tick()
 {
-    m_pacer.setInterval(m_stage.frameInterval());
-    const int due = m_pacer.takeDue(wallMs());
-    for (int i = 0; i < due; ++i) {
-        m_stage.runFrame();
-        qCDebug(lcFrames, "frame %llu at %.3f ms", static_cast<unsigned long long>(m_stage.frameCount()), wallMs());
-    }
-    if (due > 0) {
-        const QCursor shape(m_stage.cursorShape());
-        if (cursor().shape() != shape.shape())
-            setCursor(shape);
-        repaintChanged();
-    }
-    if (m_running && !m_timer.isActive())
-        scheduleNextFrame();
+    // The frame's paint follows it at once, in the same turn of the event loop.
+    if (runDueFrames())
+        repaintChanged(true);
+    scheduleNextFrame();
 }
 
-void StageWindow::repaintChanged()
+void StageWindow::beforeWaiting()
 {
+    if (!m_running)
+        return;
+    if (DisplayObject::changeSerial() != m_seenChanges)
+        repaintChanged();
+    scheduleNextFrame();
+}
+
+void StageWindow::repaintChanged(bool now)
+{
+    m_seenChanges = DisplayObject::changeSerial();
     const QRegion changed = m_stage.takeChangedRegion(m_screenRect, viewport());
-    if (!changed.isEmpty())
+    if (changed.isEmpty())
+        return;
+    if (now)
+        repaint(changed);
+    else
         update(changed);
 }
 
@@ -225,6 +256,7 @@ void StageWindow::paintEvent(QPaintEvent* e)
     // Input since the last frame may have changed more than this paint covers: that gets a
     // paint of its own, and the tracking is current for this one.
     const QRegion region = e->region();
+    m_seenChanges = DisplayObject::changeSerial();
     const QRegion changed = m_stage.takeChangedRegion(m_screenRect, vp);
     if (const QRegion more = changed - region; !more.isEmpty())
         update(more);
@@ -239,29 +271,37 @@ void StageWindow::mousePressEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton)
         return;
+    runDueFrames();
     m_stage.pointerDown(widgetToStage(e->position()));
     setCursor(m_stage.cursorShape());
     repaintChanged();
+    scheduleNextFrame();
 }
 
 void StageWindow::mouseReleaseEvent(QMouseEvent* e)
 {
     if (e->button() != Qt::LeftButton)
         return;
+    runDueFrames();
     m_stage.pointerUp(widgetToStage(e->position()));
     setCursor(m_stage.cursorShape());
     repaintChanged();
+    scheduleNextFrame();
 }
 
 void StageWindow::mouseMoveEvent(QMouseEvent* e)
 {
+    runDueFrames();
     m_stage.pointerMove(widgetToStage(e->position()));
     setCursor(m_stage.cursorShape());
+    scheduleNextFrame();
 }
 
 void StageWindow::leaveEvent(QEvent*)
 {
+    runDueFrames();
     m_stage.pointerLeave();
+    scheduleNextFrame();
 }
 
 bool StageWindow::event(QEvent* e)
@@ -280,6 +320,7 @@ bool StageWindow::event(QEvent* e)
         }
         const QEventPoint& p = points.first();
         const Point at = widgetToStage(p.position());
+        runDueFrames();
         if (e->type() == QEvent::TouchBegin) {
             m_stage.pointerMove(at);
             m_stage.pointerDown(at);
@@ -290,19 +331,20 @@ bool StageWindow::event(QEvent* e)
             m_stage.pointerLeave();
         }
         repaintChanged();
+        scheduleNextFrame();
         e->accept();
         return true;
     }
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate: {
         const bool active = e->type() == QEvent::WindowActivate;
+        runDueFrames();
         Event ev(active ? Event::ACTIVATE : Event::DEACTIVATE);
         m_stage.dispatchEvent(ev);
         if (onActivated)
             onActivated(active);
         // Back in front the frame rate rises again: the next frame need not wait out the slow beat.
-        if (m_running)
-            scheduleNextFrame();
+        scheduleNextFrame();
         break;
     }
     default:
@@ -319,10 +361,12 @@ void StageWindow::keyPressEvent(QKeyEvent* e)
     ke.shiftKey = e->modifiers() & Qt::ShiftModifier;
     ke.ctrlKey = e->modifiers() & Qt::ControlModifier;
     ke.altKey = e->modifiers() & Qt::AltModifier;
+    runDueFrames();
     m_stage.keyDown(ke);
     if (e->key() == Qt::Key_Escape && !e->isAutoRepeat() && onEscape)
         onEscape();
     repaintChanged();
+    scheduleNextFrame();
 }
 
 void StageWindow::keyReleaseEvent(QKeyEvent* e)
@@ -333,12 +377,15 @@ void StageWindow::keyReleaseEvent(QKeyEvent* e)
     ke.shiftKey = e->modifiers() & Qt::ShiftModifier;
     ke.ctrlKey = e->modifiers() & Qt::ControlModifier;
     ke.altKey = e->modifiers() & Qt::AltModifier;
+    runDueFrames();
     m_stage.keyUp(ke);
     repaintChanged();
+    scheduleNextFrame();
 }
 
 void StageWindow::closeEvent(QCloseEvent* e)
 {
+    runDueFrames();
     if (onCloseRequest && !onCloseRequest()) {
         e->ignore();
         return;
@@ -351,6 +398,7 @@ void StageWindow::changeEvent(QEvent* e)
     if (e->type() == QEvent::WindowStateChange) {
         const bool minimized = windowState() & Qt::WindowMinimized;
         if (minimized != m_wasMinimized) {
+            runDueFrames();
             m_wasMinimized = minimized;
             if (onMinimized)
                 onMinimized(minimized);

@@ -1,5 +1,5 @@
 #pragma once
-#include "runtime/FramePacer.h"
+#include "runtime/FrameLoop.h"
 #include "runtime/Geometry.h"
 #include <QElapsedTimer>
 #include <QTimer>
@@ -15,8 +15,11 @@ class Stage;
 // when it is off. It turns mouse and single-finger touch into stage pointer input and keys into
 // keyboard events, runs the stage's frames from wall time, and reports focus, minimise/restore and
 // close requests. It repaints only what changed: after each frame (and each input) it asks the
-// stage which area changed and paints that, and nothing at all when nothing did. Each frame's
-// time is logged to the category "runtime.frames" (debug level, off unless enabled).
+// stage which area changed and paints that, and nothing at all when nothing did. It runs no
+// frame that would do nothing (FrameLoop): a still screen sleeps until its next timer or tween is
+// due, until input comes or until something outside the frames gives the stage work; input
+// brings the clock up to the beat first. Each frame's time is logged to the category
+// "runtime.frames" (debug level, off unless enabled).
 class StageWindow : public QWidget {
     Q_OBJECT
 public:
@@ -42,11 +45,14 @@ public:
     std::function<void()> onRestored;
     std::function<void()> onEscape;           // Escape pressed (also sent to the stage as a key)
 
-    // Runs frames from wall time at the stage's frame rate, each on its beat (see FramePacer).
+    // Runs frames from wall time at the stage's frame rate, each on its beat (see FrameLoop).
     void startFrameLoop();
     void stopFrameLoop();
-    // Asks for a paint of whatever changed on the stage since the last one.
-    void repaintChanged();
+    // Asks for a paint of whatever changed on the stage since the last one; `now` paints it at
+    // once instead of in a later turn of the event loop.
+    void repaintChanged(bool now = false);
+    // Where the frame loop reads wall time, in milliseconds (tests give it a clock of their own).
+    void setWallClock(std::function<double()> clock) { m_wallClock = std::move(clock); }
 
     // The stage's output scale that the window's size asks for: how many pixels a stage unit
     // covers in the viewport. A resize hands it to the stage once the size has settled (a drag
@@ -71,7 +77,12 @@ protected:
 
 private:
     void tick();
+    // Brings the stage's clock up to the beat (frames due run, idle ones pass); before input.
+    bool runDueFrames(); // whether frames ran
     void scheduleNextFrame();
+    // The event loop is about to wait: work that came from outside the frames and input
+    // (a network answer, say) gets its paint and its frame.
+    void beforeWaiting();
     double wallMs() const;
     Stage& m_stage;
     Rect m_screenRect;
@@ -79,7 +90,11 @@ private:
     QTimer m_timer;
     QTimer m_resizeSettle;
     QElapsedTimer m_clock;
-    FramePacer m_pacer;
+    std::function<double()> m_wallClock;
+    FrameLoop m_loop;
+    double m_wake = 0;                // wall time the timer is set for
+    std::uint64_t m_seenChanges = 0;  // the tree's change serial at the last changed-area query
+    QMetaObject::Connection m_waiting;
     bool m_running = false;
     bool m_wasMinimized = false;
 };

@@ -173,6 +173,20 @@ void Timer::runDue(double now)
     }
 }
 
+std::optional<double> Timer::nextDue()
+{
+    const auto& queue = scheduler().queue;
+    if (queue.empty())
+        return std::nullopt;
+    return std::get<0>(*queue.begin());
+}
+
+bool Timer::anyDueBy(double now)
+{
+    const auto next = nextDue();
+    return next && !(*next > now + kTimeSlack);
+}
+
 void Timer::resetAll()
 {
     auto& s = scheduler();

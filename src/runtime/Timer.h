@@ -2,6 +2,7 @@
 #include "runtime/EventDispatcher.h"
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace runtime {
 
@@ -33,6 +34,10 @@ private:
     static void runDue(double now);
     // Drops every pending timer and delay (the stage going away).
     static void resetAll();
+    // The earliest due time of a pending timer or delay, if any is pending.
+    static std::optional<double> nextDue();
+    // Whether runDue(now) would fire anything.
+    static bool anyDueBy(double now);
     void schedule(double due);
     void unschedule();
     void fire(double due);

@@ -282,6 +282,8 @@ public:
     bool targetGone() const { return hasTarget && target.expired(); }
     bool running(double now) const { return !done && !paused && elapsed(now) + kTimeSlack >= delayMs; }
     bool matches(const void* p) const { return p && (p == key || p == fullKey); }
+    // Whether render(now) has something to do (the test it makes itself).
+    bool dueBy(double now) const { return !done && !paused && !(elapsed(now) - delayMs + kTimeSlack < 0); }
 
     void buildChannels()
     {
@@ -568,6 +570,23 @@ void Tween::update(double nowMs)
     for (auto& t : snapshot())
         t->render(nowMs);
     std::erase_if(engine().tweens, [](const std::shared_ptr<TweenImpl>& t) { return t->done; });
+}
+
+std::optional<double> Tween::nextDue()
+{
+    std::optional<double> next;
+    for (const auto& t : engine().tweens)
+        if (!t->done && !t->paused) {
+            const double due = t->createdAt + t->pausedFor + t->delayMs;
+            next = next ? std::min(*next, due) : due;
+        }
+    return next;
+}
+
+bool Tween::anyDueBy(double now)
+{
+    return std::any_of(engine().tweens.begin(), engine().tweens.end(),
+                       [now](const std::shared_ptr<TweenImpl>& t) { return t->dueBy(now); });
 }
 
 void Tween::resetAll()

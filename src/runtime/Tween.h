@@ -101,6 +101,11 @@ private:
     static void update(double nowMs);
     // Ends everything without completion (the stage going away).
     static void resetAll();
+    // The earliest clock time at which a tween or delayed call has something to do in a frame
+    // (its delay ends; at or before now for one that runs), if any has. Paused ones have not.
+    static std::optional<double> nextDue();
+    // Whether update(now) would move a tween or fire a delayed call.
+    static bool anyDueBy(double now);
 };
 
 class TweenInstance {

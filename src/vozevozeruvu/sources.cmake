@@ -4,6 +4,8 @@ list(APPEND VOZEVOZERUVU_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/display/BitmapLibraryManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/BitmapClip.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/SoundManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/MusicTrack.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/MusicChannel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/EventLatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mvc/Subject.h
   ${CMAKE_CURRENT_LIST_DIR}/mvc/Model.h

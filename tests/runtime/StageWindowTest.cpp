@@ -3,10 +3,12 @@
 #include "runtime/MouseEvent.h"
 #include "runtime/Sprite.h"
 #include "runtime/StageWindow.h"
+#include "runtime/Tween.h"
 #include "support/StageFixture.h"
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <chrono>
 
 using namespace runtime;
 
@@ -111,3 +113,66 @@ TEST_F(StageWindowTest, TheOutputScaleFollowsTheWindowOnceItsSizeHasSettled)
 }
 
 } // namespace
+
+// The frame loop of a real window on a wall clock of the test's: a still stage runs no frames,
+// yet what happens to it sees the clock up to date.
+class StageWindowLoopTest : public StageWindowTest {
+protected:
+    void SetUp() override
+    {
+        StageWindowTest::SetUp();
+        window = std::make_unique<StageWindow>(stage(), screen);
+        window->resize(1024, 600);
+        window->setWallClock([this] { return wall; });
+        sprite = std::make_shared<Sprite>();
+        sprite->graphics().beginFill(0xFF0000);
+        sprite->graphics().drawRect(0, 0, 10, 10);
+        sprite->setPosition(400, 300);
+        stage().addChild(sprite);
+        window->startFrameLoop();
+    }
+    // Lets the event loop run while the wall clock moves on by `ms`, a little at a time.
+    void runFor(double ms)
+    {
+        for (const double end = wall + ms; wall < end;) {
+            wall += 5;
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    }
+    double wall = 0;
+    std::unique_ptr<StageWindow> window;
+    std::shared_ptr<Sprite> sprite;
+};
+
+TEST_F(StageWindowLoopTest, APressOnAStillStageFindsTheClockAtTheBeat)
+{
+    double clockAtPress = -1;
+    sprite->on<MouseEvent>(MouseEvent::MOUSE_DOWN, [&](MouseEvent&) { clockAtPress = stage().now(); });
+    wall = 2510;
+    const QPointF at(515 + 2, 302);
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window.get(), &press);
+    EXPECT_NEAR(clockAtPress, 75 * 1000.0 / 30, 1e-6);
+}
+
+TEST_F(StageWindowLoopTest, WorkThatComesFromOutsideTheFramesIsRunOnTheNextBeat)
+{
+    runFor(100);
+    const auto framesBefore = stage().frameCount();
+    // Something outside the frames and input (a network answer, say) starts a tween.
+    QMetaObject::invokeMethod(
+        window.get(),
+        [this] {
+            TweenVars v;
+            v.x = 500;
+            Tween::to(sprite, 0.2, std::move(v));
+        },
+        Qt::QueuedConnection);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sprite->x() != 500 && std::chrono::steady_clock::now() < giveUp) {
+        wall += 5;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    EXPECT_EQ(sprite->x(), 500);
+    EXPECT_GE(stage().frameCount(), framesBefore + 6);
+}

@@ -56,3 +56,22 @@ TEST(BitmapClip, FramesAreReadAcrossAGridSheet)
     EXPECT_EQ(down.frameSourceRect(9), QRect(32, 32, 32, 32));
     EXPECT_EQ(across.frameSourceRect(99), across.frameSourceRect(26));
 }
+
+TEST(BitmapClip, OnlyAPlayingClipKeepsAStillStageRunning)
+{
+    auto stage = std::make_shared<runtime::Stage>();
+    auto clip = std::make_shared<BitmapClip>(sheet(0xFF000000), QRect(0, 0, 128, 128), 26, true, 2);
+    stage->addChild(clip);
+    EXPECT_EQ(stage->idleFramesAhead(10), 10) << "a clip that waits to be played";
+    clip->gotoAndPlay(1, false);
+    EXPECT_EQ(stage->idleFramesAhead(10), 0);
+    for (int i = 0; i < 60; ++i)
+        stage->runFrame();
+    ASSERT_EQ(clip->currentFrame(), 26);
+    EXPECT_EQ(stage->idleFramesAhead(10), 10) << "stopped on its last frame";
+    // A listener of someone else's is work the clip does not know about.
+    const auto id = clip->addEventListener(runtime::Event::ENTER_FRAME, [](runtime::Event&) {});
+    EXPECT_EQ(stage->idleFramesAhead(10), 0);
+    clip->removeEventListener(id);
+    EXPECT_EQ(stage->idleFramesAhead(10), 10);
+}

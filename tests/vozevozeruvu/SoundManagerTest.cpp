@@ -1,36 +1,46 @@
 #include "runtime/Stage.h"
+#include "vozevozeruvu/utils/MusicChannel.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 using namespace vozevozeruvu;
 
 namespace {
-// A mono 16-bit PCM WAV file with a quiet tone.
+// A mono 16-bit PCM WAV of `frames` samples at 22050 Hz: a quiet tone, each sample unlike its neighbours.
+QByteArray wav(int frames)
+{
+    QByteArray pcm(frames * 2, Qt::Uninitialized);
+    for (int i = 0; i < frames; ++i)
+        qToLittleEndian<qint16>(static_cast<qint16>(2000 * std::sin(i * 0.05) + (i % 7) * 50), pcm.data() + 2 * i);
+    QByteArray out;
+    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
+    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
+    out.append("RIFF");
+    u32(36 + pcm.size());
+    out.append("WAVEfmt ");
+    u32(16); u16(1); u16(1); u32(22050); u32(22050 * 2); u16(2); u16(16);
+    out.append("data");
+    u32(pcm.size());
+    out.append(pcm);
+    return out;
+}
+
 QString writeWav(const QTemporaryDir& dir, const QString& name, double seconds)
 {
-    const int rate = 22050;
-    const int samples = static_cast<int>(rate * seconds);
-    QByteArray pcm(samples * 2, Qt::Uninitialized);
-    for (int i = 0; i < samples; ++i)
-        qToLittleEndian<qint16>(static_cast<qint16>(2000 * std::sin(i * 0.05)), pcm.data() + 2 * i);
-    QByteArray wav;
-    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
-    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
-    wav.append("RIFF");
-    u32(36 + pcm.size());
-    wav.append("WAVEfmt ");
-    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    wav.append("data");
-    u32(pcm.size());
-    wav.append(pcm);
     const QString path = dir.filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(wav);
+    f.write(wav(static_cast<int>(22050 * seconds)));
     return path;
 }
 
@@ -161,3 +171,109 @@ TEST_F(SoundManagerTest, VolumesApplyAtOnceAndAMissingFileIsHarmless)
     EXPECT_EQ(sound.soundsStarted(), before);
     EXPECT_FALSE(sound.isMusicPlaying());
 }
+
+TEST_F(SoundManagerTest, TracksAreDecodedOnceAndTheLastOnesKept)
+{
+    sound.playMusic(title);
+    const MusicTrackPtr decodedTitle = sound.currentMusicTrack();
+    ASSERT_TRUE(decodedTitle);
+    sound.playMusic(level);
+    ASSERT_TRUE(sound.currentMusicTrack());
+    EXPECT_NE(sound.currentMusicTrack(), decodedTitle);
+    // Back to the title, as every return to the title does: the same samples play again.
+    sound.playMusic(title);
+    EXPECT_EQ(sound.currentMusicTrack(), decodedTitle);
+    EXPECT_TRUE(sound.isMusicPlaying());
+    EXPECT_LE(sound.keptMusicBytes(), std::size_t{24} << 20);
+    sound.stopMusic();
+    EXPECT_EQ(sound.currentMusicTrack(), nullptr);
+}
+
+// Music played from memory: a decoded track runs on into its start without a seam, a jingle
+// stops at its end, and a muted track keeps its time.
+namespace {
+
+class MusicChannelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(SoundManager::getInstance().isSilent()); // the mixer is open, on the dummy driver
+        Uint16 format = 0;
+        Mix_QuerySpec(&output.rate, &format, &output.channels);
+        output.sampleFormat = format;
+        track = MusicTrack::decode(wav(3000), QStringLiteral("test"), output);
+        ASSERT_TRUE(track);
+        ASSERT_TRUE(track->isDecoded());
+        frames = track->endFrame();
+        frameBytes = static_cast<std::size_t>(track->frameBytes());
+    }
+    // What the channel adds to silence, `count` frames at a time for `total` frames.
+    std::vector<std::uint8_t> pull(MusicChannel& channel, std::size_t total, std::size_t count)
+    {
+        std::vector<std::uint8_t> out(total * frameBytes, 0);
+        for (std::size_t at = 0; at < total; at += count) {
+            const std::size_t n = std::min(count, total - at);
+            channel.mix(out.data() + at * frameBytes, static_cast<int>(n * frameBytes));
+        }
+        return out;
+    }
+    const std::uint8_t* source(std::size_t frame) const { return track->frameAt(frame); }
+
+    MusicTrack::Format output;
+    MusicTrackPtr track;
+    std::size_t frames = 0, frameBytes = 4;
+};
+
+TEST_F(MusicChannelTest, ALoopRunsOnIntoItsStartSampleForSample)
+{
+    ASSERT_GT(frames, 5000u) << "resampled to the mixer's rate";
+    MusicChannel channel(output.sampleFormat);
+    channel.play(track, true);
+    // Odd pieces, so the seam falls inside one of them.
+    const auto out = pull(channel, 2 * frames + 100, 777);
+    for (std::size_t f = 0; f < 2 * frames + 100; ++f)
+        ASSERT_EQ(std::memcmp(out.data() + f * frameBytes, source(f % frames), frameBytes), 0) << "frame " << f;
+    EXPECT_TRUE(channel.isPlaying());
+    EXPECT_EQ(channel.position(), 100u);
+}
+
+TEST_F(MusicChannelTest, AJingleStopsAtItsEndAndSilenceFollows)
+{
+    MusicChannel channel(output.sampleFormat);
+    channel.play(track, false);
+    const auto out = pull(channel, frames + 500, 1024);
+    EXPECT_EQ(std::memcmp(out.data(), source(0), frames * frameBytes), 0);
+    for (std::size_t i = frames * frameBytes; i < out.size(); ++i)
+        ASSERT_EQ(out[i], 0) << "byte " << i;
+    EXPECT_FALSE(channel.isPlaying());
+    // A new track starts from its beginning.
+    channel.play(track, true);
+    EXPECT_TRUE(channel.isPlaying());
+    EXPECT_EQ(channel.position(), 0u);
+}
+
+TEST_F(MusicChannelTest, AMutedTrackKeepsItsTimeAndComesBackWhereItIs)
+{
+    MusicChannel channel(output.sampleFormat);
+    channel.play(track, true);
+    channel.setVolume(0);
+    const auto silent = pull(channel, 1000, 1000);
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_EQ(channel.position(), 1000u);
+    channel.setVolume(MIX_MAX_VOLUME);
+    const auto loud = pull(channel, 10, 10);
+    EXPECT_EQ(std::memcmp(loud.data(), source(1000), 10 * frameBytes), 0);
+
+    channel.stop();
+    EXPECT_FALSE(channel.isPlaying());
+    const auto after = pull(channel, 10, 10);
+    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_F(MusicChannelTest, BytesThatAreNoMusicGiveNoTrack)
+{
+    EXPECT_FALSE(MusicTrack::decode(QByteArray("OggS but not really a stream"), QStringLiteral("broken"), output));
+    EXPECT_FALSE(MusicTrack::decode(QByteArray(), QStringLiteral("empty"), output));
+}
+
+} // namespace

@@ -41,6 +41,8 @@ public:
     void renderContent(QPainter& painter, const runtime::RenderState& state) const override;
     // A snapped frame shown unscaled is blitted; anything else is resampled into the device.
     bool rowSensitive(const runtime::Matrix& toDevice) const override;
+    // A stopped clip's own frame listener does nothing.
+    bool hasFrameWork() const override { return m_playing || listenerCount(runtime::Event::ENTER_FRAME) > 1; }
 
 private:
     void onFrame();

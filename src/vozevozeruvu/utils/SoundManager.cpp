@@ -1,4 +1,5 @@
 #include "vozevozeruvu/utils/SoundManager.h"
+#include "vozevozeruvu/utils/MusicChannel.h"
 #include "runtime/Random.h"
 #include "runtime/Stage.h"
 #include "runtime/Timer.h"
@@ -60,14 +61,13 @@ SoundManager::~SoundManager()
 {
     if (!m_mixerOpen)
         return;
+    Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
-    Mix_HaltMusic();
     for (auto& [asset, chunk] : m_chunks)
         if (chunk)
             Mix_FreeChunk(chunk);
-    for (auto& [asset, loaded] : m_music)
-        if (loaded.music)
-            Mix_FreeMusic(loaded.music);
+    m_musicChannel.reset();
+    m_music.clear(); // stops the decoders still at work
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -93,7 +93,13 @@ void SoundManager::openAudio()
         Mix_AllocateChannels(kChannels);
         Mix_ReserveChannels(kNarrationChannel + 1);
         Mix_Volume(-1, mixVolume(m_soundVolume));
-        Mix_VolumeMusic(mixVolume(m_musicVolume));
+        // Music plays from decoded tracks through the mixer's music hook, in the mixer's format.
+        Uint16 format = MIX_DEFAULT_FORMAT;
+        Mix_QuerySpec(&m_output.rate, &format, &m_output.channels);
+        m_output.sampleFormat = format;
+        m_musicChannel = std::make_unique<MusicChannel>(format);
+        m_musicChannel->setVolume(mixVolume(m_musicVolume));
+        Mix_HookMusic(&MusicChannel::hook, m_musicChannel.get());
     }
     m_channelScale.assign(kChannels, 1.0);
 }
@@ -250,23 +256,48 @@ double SoundManager::mixerNarrationVolume() const
 
 // --- music ----------------------------------------------------------------------------------
 
-Mix_Music* SoundManager::musicFor(const Asset& track)
+MusicTrackPtr SoundManager::musicFor(const Asset& track)
 {
-    auto it = m_music.find(&track);
-    if (it != m_music.end())
-        return it->second.music;
-    LoadedMusic loaded;
-    loaded.bytes = readAsset(track);
-    if (loaded.bytes.isEmpty()) {
-        qCWarning(lcSound).noquote() << "music" << track.name << "has no file at" << track.path;
+    auto it = std::find_if(m_music.begin(), m_music.end(), [&](const auto& kept) { return kept.first == &track; });
+    MusicTrackPtr decoded;
+    if (it != m_music.end()) {
+        decoded = it->second;
+        m_music.erase(it);
     } else {
-        loaded.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(loaded.bytes.constData(), static_cast<int>(loaded.bytes.size())), 1);
-        if (!loaded.music)
-            qCWarning(lcSound).noquote() << "music" << track.name << "could not be decoded:" << SDL_GetError();
+        // A track that failed stays failed: one warning, not one per play.
+        if (std::find(m_failedMusic.begin(), m_failedMusic.end(), &track) != m_failedMusic.end())
+            return nullptr;
+        const QByteArray bytes = readAsset(track);
+        if (bytes.isEmpty())
+            qCWarning(lcSound).noquote() << "music" << track.name << "has no file at" << track.path;
+        else
+            decoded = MusicTrack::decode(bytes, track.name, m_output);
+        if (!decoded) {
+            m_failedMusic.push_back(&track);
+            return nullptr;
+        }
     }
-    Mix_Music* music = loaded.music;
-    m_music.emplace(&track, std::move(loaded));
-    return music;
+    m_music.emplace_back(&track, decoded);
+    // The oldest go while the kept ones are too much; the one asked for stays.
+    while (m_music.size() > 1 && keptMusicBytes() > kKeptMusicBytes)
+        m_music.erase(m_music.begin());
+    return decoded;
+}
+
+std::size_t SoundManager::keptMusicBytes() const
+{
+    std::size_t bytes = 0;
+    for (const auto& [asset, decoded] : m_music)
+        bytes += decoded->byteSize();
+    return bytes;
+}
+
+MusicTrackPtr SoundManager::currentMusicTrack() const
+{
+    if (!m_currentMusic)
+        return nullptr;
+    auto it = std::find_if(m_music.begin(), m_music.end(), [&](const auto& kept) { return kept.first == m_currentMusic; });
+    return it != m_music.end() ? it->second : nullptr;
 }
 
 void SoundManager::killFade()
@@ -280,14 +311,14 @@ void SoundManager::killFade()
 void SoundManager::applyMusicVolume()
 {
     if (m_mixerOpen)
-        Mix_VolumeMusic(mixVolume(m_musicVolume * m_fade));
+        m_musicChannel->setVolume(mixVolume(m_musicVolume * m_fade));
 }
 
 void SoundManager::playMusic(const Asset& track, double fadeInSeconds)
 {
     killFade();
     if (m_mixerOpen)
-        Mix_HaltMusic();
+        m_musicChannel->stop();
     m_currentMusic = nullptr;
     m_musicOn = false;
 
@@ -295,13 +326,10 @@ void SoundManager::playMusic(const Asset& track, double fadeInSeconds)
     m_fade = fadeIn ? 0.0 : 1.0;
     applyMusicVolume();
     if (m_mixerOpen) {
-        Mix_Music* music = musicFor(track);
-        if (!music)
+        MusicTrackPtr decoded = musicFor(track);
+        if (!decoded)
             return;
-        if (Mix_PlayMusic(music, track.loop ? -1 : 1) != 0) {
-            qCWarning(lcSound).noquote() << "music" << track.name << "could not start:" << SDL_GetError();
-            return;
-        }
+        m_musicChannel->play(std::move(decoded), track.loop);
     }
     m_currentMusic = &track;
     m_musicOn = true;
@@ -323,7 +351,7 @@ void SoundManager::stopMusic()
 {
     killFade();
     if (m_mixerOpen)
-        Mix_HaltMusic();
+        m_musicChannel->stop();
     m_currentMusic = nullptr;
     m_musicOn = false;
     m_fade = 1.0;
@@ -359,7 +387,7 @@ bool SoundManager::isMusicPlaying() const
 {
     if (!m_musicOn)
         return false;
-    return !m_mixerOpen || Mix_PlayingMusic() != 0;
+    return !m_mixerOpen || m_musicChannel->isPlaying();
 }
 
 bool SoundManager::isFadingMusic() const
@@ -376,7 +404,7 @@ double SoundManager::mixerMusicVolume() const
 {
     if (!m_mixerOpen)
         return m_musicVolume * m_fade;
-    return static_cast<double>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+    return static_cast<double>(m_musicChannel->volume()) / MIX_MAX_VOLUME;
 }
 
 } // namespace vozevozeruvu

@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/Tween.h"
 #include "vozevozeruvu/display/Asset.h"
+#include "vozevozeruvu/utils/MusicTrack.h"
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -9,14 +10,18 @@
 #include <vector>
 
 struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;
 
 namespace vozevozeruvu {
+
+class MusicChannel;
 
 // Sound effects and music on SDL_mixer. Effects mix freely on their own channels; music has one
 // channel, and a new track replaces the playing one. Delays and fades run on the runtime clock.
 // With no audio device the manager runs on SDL's dummy driver (one log line): every call works
 // and nothing is heard.
+// Music is decoded once into the mixer's own sample format (MusicTrack) and played from memory
+// through the mixer's music hook, so a looping track costs a copy and not a decode all the time.
+// The last tracks played stay decoded while they fit in kKeptMusicBytes.
 class SoundManager {
 public:
     static SoundManager& getInstance();
@@ -63,6 +68,10 @@ public:
 
     // --- state ------------------------------------------------------------------------------
     const Asset* currentMusic() const { return m_currentMusic; }
+    // The decoded track of the current music (null with none, or when silent).
+    MusicTrackPtr currentMusicTrack() const;
+    // Memory the decoded tracks kept take.
+    std::size_t keptMusicBytes() const;
     bool isMusicPlaying() const;
     bool isFadingMusic() const;
     // The music's loudness now: music volume times the fade level (0 with no music).
@@ -83,16 +92,14 @@ private:
     ~SoundManager();
     void openAudio();
     Mix_Chunk* chunkFor(const Asset& sound);
-    Mix_Music* musicFor(const Asset& track);
+    MusicTrackPtr musicFor(const Asset& track);
     void applyMusicVolume();
     void killFade();
     // Runs fn after the delay on the runtime clock (at once when no stage runs the clock).
     static void later(double seconds, std::function<void()> fn);
 
-    struct LoadedMusic {
-        QByteArray bytes; // the mixer streams from these, so they live as long as the music
-        Mix_Music* music = nullptr;
-    };
+    // Decoded tracks beyond the current one are let go, oldest first, above this.
+    static constexpr std::size_t kKeptMusicBytes = 24u << 20;
 
     bool m_mixerOpen = false;
     double m_soundVolume = 1.0;
@@ -104,7 +111,10 @@ private:
     std::shared_ptr<int> m_fadeOwner = std::make_shared<int>(0);
     std::vector<double> m_channelScale;
     std::unordered_map<const Asset*, Mix_Chunk*> m_chunks;
-    std::unordered_map<const Asset*, LoadedMusic> m_music;
+    MusicTrack::Format m_output;
+    std::unique_ptr<MusicChannel> m_musicChannel;
+    std::vector<std::pair<const Asset*, MusicTrackPtr>> m_music; // most recently played last
+    std::vector<const Asset*> m_failedMusic;                     // warned once, not tried again
     std::uint64_t m_soundsStarted = 0;
     const Asset* m_lastSound = nullptr;
     const Asset* m_narration = nullptr;

@@ -1,6 +1,7 @@
 // The embedded sound effects and music decode with the mixer the game plays them on, and keep
 // the qualities the game relies on: effects start and end in silence at matched levels, tracks
 // last as long as a loop or a jingle should, and loops join their end to their start smoothly.
+#include "vozevozeruvu/utils/MusicChannel.h"
 #include <QByteArray>
 #include <QFile>
 #include <SDL.h>
@@ -223,6 +224,42 @@ TEST_F(AudioAssets, LoopsJoinTheirEndToTheirStartWithoutAJump)
         // And the loop neither fades out nor falls silent at either end.
         EXPECT_GT(atStart, 0.005f);
         EXPECT_GT(atEnd, 0.005f);
+    }
+}
+
+TEST_F(AudioAssets, TracksPlayFromMemoryAsTheMixerDecodesThemAndLoopWithoutASeam)
+{
+    const vozevozeruvu::MusicTrack::Format output{mixer.frequency, mixer.channels, mixer.format};
+    for (const char* name : {"DuzevaVazMusic", "InGameDuzevaVazMusic", "GlideMusic", "IstanbulMusic", "DriftingMusic", "GlideSuccess"}) {
+        SCOPED_TRACE(name);
+        const QByteArray bytes = resource(QStringLiteral(":/music/%1.ogg").arg(QLatin1String(name)));
+        const auto track = vozevozeruvu::MusicTrack::decode(bytes, QLatin1String(name), output);
+        ASSERT_TRUE(track);
+        // The start is there at once, before the decoder's thread has done anything.
+        EXPECT_GE(track->readyFrames(), std::size_t(mixer.frequency / 2));
+        track->waitUntilDecoded();
+        ASSERT_TRUE(track->isDecoded());
+
+        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.constData(), int(bytes.size())), 1);
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        const std::size_t frameBytes = std::size_t(track->frameBytes());
+        ASSERT_EQ(track->endFrame() * frameBytes, chunk->alen);
+        EXPECT_EQ(std::memcmp(track->frameAt(0), chunk->abuf, chunk->alen), 0) << "the very samples the mixer decodes";
+        Mix_FreeChunk(chunk);
+
+        // Played on a looping channel, the last samples run straight into the first.
+        vozevozeruvu::MusicChannel channel(mixer.format);
+        channel.play(track, true);
+        std::vector<std::uint8_t> skip(frameBytes * 4096);
+        for (std::size_t left = track->endFrame() - 1000; left > 0;) {
+            const std::size_t n = std::min<std::size_t>(left, 4096);
+            channel.mix(skip.data(), int(n * frameBytes));
+            left -= n;
+        }
+        std::vector<std::uint8_t> seam(2000 * frameBytes, 0);
+        channel.mix(seam.data(), int(seam.size()));
+        EXPECT_EQ(std::memcmp(seam.data(), track->frameAt(track->endFrame() - 1000), 1000 * frameBytes), 0);
+        EXPECT_EQ(std::memcmp(seam.data() + 1000 * frameBytes, track->frameAt(0), 1000 * frameBytes), 0);
     }
 }
 
