@@ -353,6 +353,37 @@ void BM_FullScreenSwitch(benchmark::State& state)
 }
 BENCHMARK(BM_FullScreenSwitch)->Unit(benchmark::kMillisecond);
 
+// The same switch as the window makes it: the pictures made again a few a frame, within the
+// stage's budget, while the title goes on. Each iteration is one switch; the counters give the
+// longest of its frames (update and whole screen drawn) and how many frames it took.
+void BM_FullScreenSwitchOverFrames(benchmark::State& state)
+{
+    StandingTitle title;
+    if (!title.ready()) {
+        state.SkipWithError("the title did not come");
+        return;
+    }
+    bool full = false;
+    double longest = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        full = !full;
+        title.stage->setOutputScaleOverFrames(full ? 1.25 : 1);
+        const QSize size = full ? QSize(1280, 750) : QSize(1024, 600);
+        do {
+            const Clock::time_point start = Clock::now();
+            title.stage->runFrame();
+            QImage screen = title.stage->renderToImage(flumora::AppContext::screenRect(), size);
+            benchmark::DoNotOptimize(screen.constBits());
+            longest = std::max(longest, msSince(start));
+            ++frames;
+        } while (title.stage->isRemaking());
+    }
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["frames_per_switch"] = double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_FullScreenSwitchOverFrames)->Unit(benchmark::kMillisecond);
+
 // A frame of the standing title drawn whole at 1280 × 750 (full screen on 1280 × 800), with its
 // pictures of a pixel a unit as in the native window (0) or made at the full screen's scale (1).
 void BM_FullScreenTitleFrame(benchmark::State& state)

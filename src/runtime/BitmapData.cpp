@@ -3,6 +3,7 @@
 #include "runtime/PictureLimit.h"
 #include "runtime/Stage.h"
 #include "runtime/UncaughtError.h"
+#include <QElapsedTimer>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,7 @@ QTransform wholeWhereNearlyOne(const QTransform& t)
 struct Recipes {
     std::vector<std::weak_ptr<BitmapData>> list;
     size_t keptAtLastPrune = 0;
+    unsigned remakeRound = 1;
 
     void prune()
     {
@@ -463,27 +465,71 @@ void BitmapData::adopt(BitmapData& made)
         viewer->contentChanged();
 }
 
+bool BitmapData::staleFor(double target) const
+{
+    return m_recipe && !m_disposed && m_madeFor != target && m_remakeFailedRound != recipes().remakeRound;
+}
+
+bool BitmapData::shownOnStage() const
+{
+    return std::any_of(m_viewers.list.begin(), m_viewers.list.end(),
+                       [](const DisplayObject* viewer) { return viewer->stage() != nullptr; });
+}
+
+bool BitmapData::remake()
+{
+    // Held: the recipe may drop the last other reference to this picture.
+    const std::shared_ptr<const Recipe> recipe = m_recipe;
+    BitmapDataPtr fresh;
+    UncaughtError::guard("remaking a picture", [&] { fresh = (*recipe)(); });
+    // A failed remake keeps the picture as it was.
+    if (!fresh || fresh.get() == this || fresh->m_image.isNull()) {
+        m_remakeFailedRound = recipes().remakeRound;
+        return false;
+    }
+    adopt(*fresh);
+    return true;
+}
+
+void BitmapData::beginRemake()
+{
+    ++recipes().remakeRound;
+}
+
 int BitmapData::remakeAll()
 {
+    beginRemake();
     const double target = clampScale(defaultScale());
     // A copy: recipes make pictures, some with recipes of their own.
     const std::vector<std::weak_ptr<BitmapData>> list = recipes().list;
     int made = 0;
-    for (const auto& weak : list) {
-        const BitmapDataPtr picture = weak.lock();
-        if (!picture || !picture->m_recipe || picture->m_disposed || picture->m_madeFor == target)
-            continue;
-        const std::shared_ptr<const Recipe> recipe = picture->m_recipe;
-        BitmapDataPtr fresh;
-        UncaughtError::guard("remaking a picture", [&] { fresh = (*recipe)(); });
-        // A failed remake keeps the picture as it was.
-        if (!fresh || fresh == picture || fresh->m_image.isNull())
-            continue;
-        picture->adopt(*fresh);
-        ++made;
-    }
+    for (const auto& weak : list)
+        if (const BitmapDataPtr picture = weak.lock(); picture && picture->staleFor(target) && picture->remake())
+            ++made;
     recipes().prune();
     return made;
+}
+
+size_t BitmapData::remakeSome(double budgetMs)
+{
+    const double target = clampScale(defaultScale());
+    std::vector<BitmapDataPtr> stale;
+    for (const auto& weak : recipes().list)
+        if (BitmapDataPtr picture = weak.lock(); picture && picture->staleFor(target))
+            stale.push_back(std::move(picture));
+    // What the player sees gets sharp first.
+    std::stable_partition(stale.begin(), stale.end(), [](const BitmapDataPtr& p) { return p->shownOnStage(); });
+    QElapsedTimer clock;
+    clock.start();
+    size_t done = 0;
+    while (done < stale.size() && (done == 0 || static_cast<double>(clock.nsecsElapsed()) / 1e6 < budgetMs)) {
+        // An earlier recipe of this call may have remade or dropped it already.
+        if (stale[done]->staleFor(target))
+            stale[done]->remake();
+        ++done;
+    }
+    recipes().prune();
+    return stale.size() - done;
 }
 
 QTransform BitmapData::pixelsToDevice(const QTransform& unitsToDevice) const

@@ -103,6 +103,12 @@ public:
     // Makes again, at the current output scale, every live picture with a recipe that was made
     // for another one; returns how many were made. The stage calls it when its output scale changes.
     static int remakeAll();
+    // The same, spread over frames: a new scale is announced once (beginRemake), then each call
+    // makes stale pictures again until `budgetMs` has gone by (at least one, so every call gets
+    // on), those on a stage first, then the ones kept for later. Returns how many are left. A
+    // recipe that fails is asked again only after the next announcement.
+    static void beginRemake();
+    static size_t remakeSome(double budgetMs);
 
     // For the renderer: the map from this picture's pixels to the device, given its map from units
     // (a scale within a hair of 1 counts as 1, so a picture made for the device's scale is blitted).
@@ -128,6 +134,10 @@ private:
     // Takes over another picture's pixels, scale and size (a remake).
     void adopt(BitmapData& made);
     void registerRecipe();
+    // Made for another scale than `target`, and not failed in this round of remakes.
+    bool staleFor(double target) const;
+    bool shownOnStage() const;
+    bool remake();
     // A copy of a picture starts with no viewers.
     struct Viewers {
         std::vector<DisplayObject*> list;
@@ -151,6 +161,7 @@ private:
     double m_scale = 1;
     // The output scale the picture was made for (its own scale may be less, under the cap).
     double m_madeFor = 1;
+    unsigned m_remakeFailedRound = 0;
     std::shared_ptr<const Recipe> m_recipe;
     bool m_registered = false;
     bool m_transparent = true;

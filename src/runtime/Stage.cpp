@@ -160,13 +160,28 @@ Stage* Stage::current()
 
 void Stage::setOutputScale(double scale)
 {
+    if (changeOutputScale(scale) && s_current == this) {
+        BitmapData::remakeAll();
+        m_remakeBudgetMs = -1;
+    }
+}
+
+void Stage::setOutputScaleOverFrames(double scale, double budgetMs)
+{
+    if (changeOutputScale(scale) && s_current == this) {
+        BitmapData::beginRemake();
+        m_remakeBudgetMs = std::max(0.0, budgetMs);
+    }
+}
+
+bool Stage::changeOutputScale(double scale)
+{
     scale = std::isfinite(scale) ? std::clamp(scale, 1.0, MAX_OUTPUT_SCALE) : 1.0;
     if (std::abs(scale - m_outputScale) < 1e-6)
-        return;
-    m_outputScale = scale;
+        return false;
     // Pictures are made at the current stage's scale.
-    if (s_current == this)
-        BitmapData::remakeAll();
+    m_outputScale = scale;
+    return true;
 }
 
 void Stage::setFrameRate(double fps)
@@ -209,7 +224,7 @@ void Stage::advanceWallClock(double elapsedMs, int maxCatchUpFrames)
 
 bool Stage::hasFrameWork() const
 {
-    if (d->inFrame || !d->deferred.empty() || DisplayObject::enterFrameWork())
+    if (d->inFrame || !d->deferred.empty() || isRemaking() || DisplayObject::enterFrameWork())
         return true;
     for (const auto& c : d->clips)
         if (!c.weak.expired() && c.clip->isPlaying() && c.clip->stage() == this)
@@ -269,6 +284,9 @@ void Stage::runFrame()
                 c.clip->advanceFrame();
         }
         DisplayObject::broadcastEnterFrame();
+        // After the frame's own work: what is left of the budget goes to the pictures.
+        if (isRemaking() && s_current == this && BitmapData::remakeSome(m_remakeBudgetMs) == 0)
+            m_remakeBudgetMs = -1;
         // The focused input field's caret and selection move with typing and with its own calls.
         if (auto* field = dynamic_cast<TextField*>(focus()); field && field->type() == TextField::Type::Input)
             field->contentChanged();

@@ -67,6 +67,11 @@ public:
     // Every picture that keeps its recipe is made again at a new scale (BitmapData::remakeAll),
     // so the window sets it once its size has settled, not at every step of a drag.
     void setOutputScale(double scale);
+    // The same, with the pictures made again a few each frame, within `budgetMs` of a frame, so
+    // that a screen with a hundred of them (a switch to full screen) does not stall.
+    static constexpr double REMAKE_BUDGET_MS = 6;
+    void setOutputScaleOverFrames(double scale, double budgetMs = REMAKE_BUDGET_MS);
+    bool isRemaking() const { return m_remakeBudgetMs >= 0; }
 
     double frameRate() const { return m_frameRate; }
     void setFrameRate(double fps);
@@ -160,6 +165,8 @@ private:
     void releaseDeferred();
     // Work for the next frame whatever the clock says (see idleFramesAhead).
     bool hasFrameWork() const;
+    // Sets the scale; false when it stays as it was.
+    bool changeOutputScale(double scale);
     // The pointer's target inside `obj` at a point of its content space, or null.
     static DisplayObject* pick(const DisplayObject& obj, const Point& local);
     static inline Stage* s_current = nullptr;
@@ -172,6 +179,7 @@ private:
     QRectF m_trackedTarget;
     bool m_viewTracked = false;
     double m_outputScale = 1;
+    double m_remakeBudgetMs = -1; // while pictures are still to be made at the output scale
     double m_frameRate = 30;
     double m_now = 0;
     double m_pending = 0;

@@ -162,7 +162,7 @@ void StageWindow::settleOutputScale()
 {
     m_resizeSettle.stop();
     const double before = m_stage.outputScale();
-    m_stage.setOutputScale(outputScaleForSize());
+    m_stage.setOutputScaleOverFrames(outputScaleForSize());
     if (m_stage.outputScale() != before)
         repaintChanged();
 }

@@ -259,6 +259,50 @@ TEST_F(OutputScaleTest, AFailedRemakeKeepsThePicture)
     EXPECT_EQ(picture->getPixel32(1, 1), 0xFF00FF00u);
 }
 
+// The window's switch to another scale makes its pictures again a few a frame: those on the stage
+// first, and the frames keep coming until the last is made, even with a recipe that fails.
+TEST_F(OutputScaleTest, PicturesAreMadeAgainOverFramesShownOnesFirst)
+{
+    const auto square = [] { return std::make_shared<BitmapData>(4, 4, true, 0xFF00FF00); };
+    const BitmapDataPtr kept = BitmapData::withRecipe(square);
+    bool fail = false;
+    const BitmapDataPtr failing = BitmapData::withRecipe([&fail]() -> BitmapDataPtr {
+        if (fail)
+            throw std::runtime_error("no fonts today");
+        return std::make_shared<BitmapData>(4, 4, true, 0xFF0000FF);
+    });
+    const BitmapDataPtr shown = BitmapData::withRecipe(square);
+    stage().addChild(std::make_shared<Bitmap>(shown));
+    fail = true;
+    ASSERT_GT(stage().idleFramesAhead(10), 0) << "a still stage to begin with";
+
+    // A budget of nothing: one picture a frame.
+    stage().setOutputScaleOverFrames(1.25, 0);
+    EXPECT_DOUBLE_EQ(stage().outputScale(), 1.25);
+    EXPECT_DOUBLE_EQ(shown->scale(), 1) << "nothing is made before a frame";
+    EXPECT_EQ(stage().idleFramesAhead(10), 0) << "pictures left to make keep the frames running";
+    const BitmapDataPtr madeMeanwhile = BitmapData::withRecipe(square);
+    stage().runFrame();
+    EXPECT_DOUBLE_EQ(shown->scale(), 1.25) << "the one the player sees comes first";
+    EXPECT_DOUBLE_EQ(kept->scale(), 1);
+    for (int frame = 0; frame < 5 && stage().isRemaking(); ++frame)
+        stage().runFrame();
+    EXPECT_FALSE(stage().isRemaking());
+    EXPECT_DOUBLE_EQ(kept->scale(), 1.25);
+    EXPECT_DOUBLE_EQ(madeMeanwhile->scale(), 1.25);
+    EXPECT_DOUBLE_EQ(failing->scale(), 1) << "a failed remake keeps the picture";
+    EXPECT_EQ(failing->getPixel32(1, 1), 0xFF0000FFu);
+    EXPECT_GT(stage().idleFramesAhead(10), 0) << "and the stage is still again";
+
+    // The next switch asks the failed recipe again; a switch at once ends the spread one.
+    fail = false;
+    stage().setOutputScaleOverFrames(2, 0);
+    stage().setOutputScale(1.5);
+    EXPECT_FALSE(stage().isRemaking());
+    for (const auto& picture : {kept, failing, shown, madeMeanwhile})
+        EXPECT_DOUBLE_EQ(picture->scale(), 1.5);
+}
+
 // Pictures made for the window's scale, moved, clipped through scroll windows and shown frame by
 // frame from a sheet: a window painted only where things changed equals a full repaint.
 TEST_F(OutputScaleTest, PaintingOnlyWhatChangedMatchesAFullRepaintAtTheOutputScale)
