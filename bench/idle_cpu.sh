@@ -17,7 +17,7 @@
 # Given two games (say the code before a change and after it), the runs alternate between them,
 # so both meet the same state of a shared machine; each gets its own medians.
 #
-# Needs Xvfb and xdotool (Debian packages xvfb and xdotool).
+# Needs Xvfb and xdotool: scripts/bootstrap measure installs them.
 # Usage: bench/idle_cpu.sh [path/to/flumora [path/to/another/flumora]]
 #        (default: build/release/flumora; make bench builds it)
 set -euo pipefail
@@ -26,6 +26,7 @@ BINS=("$@")
 [ ${#BINS[@]} -gt 0 ] || BINS=(build/release/flumora)
 RUNS=${RUNS:-3}
 SPAN=${SPAN:-20}
+"$(dirname "$0")/../scripts/bootstrap" measure
 for tool in Xvfb xdotool python3; do
     command -v "$tool" >/dev/null || { echo "idle_cpu: $tool is missing (Debian: xvfb, xdotool, python3)" >&2; exit 2; }
 done
