@@ -2,6 +2,7 @@
 #include "flumora/Application.h"
 #include "flumora/Preloader.h"
 #include "flumora/display/FontLibrary.h"
+#include "flumora/ui/UIManager.h"
 #include "runtime/Stage.h"
 #include "runtime/StageWindow.h"
 #include "runtime/UncaughtError.h"
@@ -137,5 +138,10 @@ int main(int argc, char** argv)
     window.startFrameLoop();
     const int status = app.exec();
     window.stopFrameLoop();
+    // The game goes while the services its screens call on their way out (the sound manager,
+    // a function-local static) are still there: left to the static destructors, the screen
+    // layers went after the mixer had closed.
+    flumora::UIManager::reset();
+    stage->removeChildren();
     return status;
 }

@@ -141,14 +141,16 @@ Stage::Stage(double stageWidth, double stageHeight)
 
 Stage::~Stage()
 {
+    // What goes on the way out may let go of more (a screen's shutdown removes its children):
+    // each round is released until nothing is left, never inside the list's own clear.
     Timer::resetAll();
     Tween::resetAll();
-    d->deferred.clear();
+    drainDeferred();
     d->clips.clear();
     detachAllChildren();
     Timer::resetAll();
     Tween::resetAll();
-    d->deferred.clear();
+    drainDeferred();
     if (s_current == this)
         s_current = nullptr;
 }
@@ -312,6 +314,11 @@ void Stage::releaseDeferred()
 {
     if (d->busy != 0)
         return;
+    drainDeferred();
+}
+
+void Stage::drainDeferred()
+{
     while (!d->deferred.empty()) {
         auto batch = std::move(d->deferred);
         d->deferred.clear();

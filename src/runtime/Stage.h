@@ -163,6 +163,7 @@ private:
     void updateHover(DisplayObject* target);
     void sendMouse(DisplayObject* target, const QString& type, DisplayObject* related, bool bubbles = true);
     void releaseDeferred();
+    void drainDeferred();
     // Work for the next frame whatever the clock says (see idleFramesAhead).
     bool hasFrameWork() const;
     // Sets the scale; false when it stays as it was.

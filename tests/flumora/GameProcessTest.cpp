@@ -113,6 +113,74 @@ protected:
         const runtime::Rect screen = flumora::AppContext::screenRect();
         return QPointF((both.center().x() - screen.x()) / screen.width(), (both.center().y() - screen.y()) / screen.height());
     }
+    // The store folder under `home`'s data folder (the application's, under XDG_DATA_HOME), with
+    // settings for a window the size of the screen picture, so that touches map one to one.
+    // Empty when it cannot be made.
+    static QString windowedStore(const QTemporaryDir& home)
+    {
+        const QString storeDir = home.filePath("data/Flumora");
+        flumora::Config windowed;
+        windowed.fullscreenMode = false;
+        if (!home.isValid() || !QDir().mkpath(storeDir) ||
+            !writeStoredRecord(storeDir, "gameConfig", windowed.toExternalForm()))
+            return {};
+        return storeDir;
+    }
+
+    // Starts the real game with its home in `home` and the store in `storeDir`, its touches
+    // coming from `port`, its logging as `rules` say.
+    void startGame(QProcess& game, const QTemporaryDir& home, const QString& dataDir, quint16 port,
+                   const QString& rules = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_DATA_HOME", dataDir);
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_CACHE_HOME", home.filePath("cache"));
+        env.insert("XDG_RUNTIME_DIR", home.path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("SDL_AUDIODRIVER", "dummy");
+        env.insert("QT_QPA_GENERIC_PLUGINS", QString("tuiotouch:udp=%1").arg(port));
+        env.insert("QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS", "1");
+        if (!rules.isEmpty())
+            env.insert("QT_LOGGING_RULES", rules);
+        game.setProcessEnvironment(env);
+        game.setProcessChannelMode(QProcess::MergedChannels);
+        game.start(QStringLiteral(FLUMORA_GAME_BINARY), {});
+    }
+
+    // Taps the first menu row until the game has said `marker`; what it said so far goes to `said`.
+    static bool tapUntil(QProcess& game, quint16 port, QPointF row, const QByteArray& marker, QByteArray& said)
+    {
+        TouchSender touch(port);
+        for (int tries = 0; tries < 200 && !said.contains(marker) && game.state() == QProcess::Running; ++tries) {
+            touch.tap(row.x(), row.y());
+            game.waitForReadyRead(300);
+            said += game.readAll();
+        }
+        return said.contains(marker);
+    }
+
+    // Sends SIGTERM and waits for the game to end of itself.
+    static bool terminateAndWait(QProcess& game, QByteArray& said)
+    {
+        game.terminate();
+        const bool ended = game.waitForFinished(10000);
+        said += game.readAll();
+        return ended;
+    }
+};
+
+// Whatever fails in a test, no game is left running.
+struct Reaper {
+    QProcess& game;
+    ~Reaper()
+    {
+        if (game.state() != QProcess::NotRunning) {
+            game.kill();
+            game.waitForFinished(10000);
+        }
+    }
 };
 
 TEST_F(GameProcess, SigtermInTheMiddleOfALevelStoresTheProgressAndEndsTheGame)
@@ -120,62 +188,31 @@ TEST_F(GameProcess, SigtermInTheMiddleOfALevelStoresTheProgressAndEndsTheGame)
     const QPointF row = firstMenuRow();
     ASSERT_FALSE(row.isNull());
     QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
     const QString dataDir = home.filePath("data");
-    const QString storeDir = dataDir + "/Flumora"; // the application's data folder under XDG_DATA_HOME
-    ASSERT_TRUE(QDir().mkpath(storeDir));
+    const QString storeDir = windowedStore(home);
+    ASSERT_FALSE(storeDir.isEmpty());
     QVariantMap progress = flumora::GameStateModel::getEmptyForm();
     progress["levelMetrics"] = QVariantList{QVariantMap{{"score", 900}, {"moves", 2}, {"time", 3000}, {"trophy", "GoldTrophy"}, {"pipes", 5}}};
     progress["levelIndex"] = 1;
-    flumora::Config windowed; // a window the size of the screen picture, so that touches map one to one
-    windowed.fullscreenMode = false;
-    ASSERT_TRUE(writeStoredRecord(storeDir, "gameConfig", windowed.toExternalForm()));
     ASSERT_TRUE(writeStoredRecord(
         storeDir, "profiles", {{"gameProfiles", QVariantMap{{"Player 1", progress}}}, {"activeProfile", "Player 1"}}));
     auto store = vozevozeruvu::SOSaveStateManagerImpl::create(Application::APP_ID + Application::VERSION, storeDir);
 
     const quint16 port = freeUdpPort();
     ASSERT_NE(port, 0);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", home.path());
-    env.insert("XDG_DATA_HOME", dataDir);
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_CACHE_HOME", home.filePath("cache"));
-    env.insert("XDG_RUNTIME_DIR", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    env.insert("SDL_AUDIODRIVER", "dummy");
-    env.insert("QT_QPA_GENERIC_PLUGINS", QString("tuiotouch:udp=%1").arg(port));
-    env.insert("QT_TUIOTOUCH_DELIVER_WITHOUT_FOCUS", "1");
     QProcess game;
-    game.setProcessEnvironment(env);
-    game.setProcessChannelMode(QProcess::MergedChannels);
-    game.start(QStringLiteral(FLUMORA_GAME_BINARY), {});
+    startGame(game, home, dataDir, port);
     ASSERT_TRUE(game.waitForStarted(10000));
-    // Whatever fails below, no game is left running.
-    const std::unique_ptr<QProcess, void (*)(QProcess*)> reaper(&game, [](QProcess* p) {
-        if (p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished(10000);
-        }
-    });
+    const Reaper reaper{game};
 
     // Tap the first menu row until the level has started: "start game", then "continue". The
     // first level start shows the banner ad, which the game reports.
-    TouchSender touch(port);
     QByteArray said;
-    for (int tries = 0; tries < 200 && !said.contains("AdMob.showAd(") && game.state() == QProcess::Running; ++tries) {
-        touch.tap(row.x(), row.y());
-        game.waitForReadyRead(300);
-        said += game.readAll();
-    }
-    ASSERT_TRUE(said.contains("AdMob.showAd(")) << said.toStdString();
+    ASSERT_TRUE(tapUntil(game, port, row, "AdMob.showAd(", said)) << said.toStdString();
 
     // What the store holds from here on is what the signal's exit path writes.
     ASSERT_TRUE(QFile::remove(store->filePath()));
-    game.terminate(); // SIGTERM
-    const bool ended = game.waitForFinished(10000);
-    said += game.readAll();
-    ASSERT_TRUE(ended) << "still running 10 s after SIGTERM\n" << said.toStdString();
+    ASSERT_TRUE(terminateAndWait(game, said)) << "still running 10 s after SIGTERM\n" << said.toStdString();
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(game.exitCode(), 0);
 
@@ -185,4 +222,29 @@ TEST_F(GameProcess, SigtermInTheMiddleOfALevelStoresTheProgressAndEndsTheGame)
     const QVariantMap stored = profiles->value("gameProfiles").toMap().value("Player 1").toMap();
     EXPECT_EQ(stored.value("levelIndex").toInt(), 1) << "the level in play";
     EXPECT_EQ(stored.value("levelMetrics").toList().size(), 1) << "the unfinished level is not a result";
+}
+
+// A new player's story: its page and narration are up when the signal comes, and the way out
+// takes them down while the sound they stop is still there.
+TEST_F(GameProcess, SigtermDuringTheStoryEndsTheGameCleanly)
+{
+    const QPointF row = firstMenuRow();
+    ASSERT_FALSE(row.isNull());
+    QTemporaryDir home;
+    const QString dataDir = home.filePath("data");
+    ASSERT_FALSE(windowedStore(home).isEmpty());
+
+    const quint16 port = freeUdpPort();
+    ASSERT_NE(port, 0);
+    QProcess game;
+    startGame(game, home, dataDir, port, QStringLiteral("vozevozeruvu.sound.debug=true"));
+    ASSERT_TRUE(game.waitForStarted(10000));
+    const Reaper reaper{game};
+
+    // "start game", "new game", the first difficulty: the story's first page tells its part.
+    QByteArray said;
+    ASSERT_TRUE(tapUntil(game, port, row, "narration", said)) << said.toStdString();
+    ASSERT_TRUE(terminateAndWait(game, said)) << "still running 10 s after SIGTERM\n" << said.toStdString();
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(game.exitCode(), 0) << said.toStdString();
 }

@@ -209,4 +209,28 @@ TEST(StageLifetime, DestroyingTheStageEndsTimersAndTweens)
     EXPECT_EQ(fired, 0);
 }
 
+// A screen that takes its parts down on its way out, as the game's screens do in shutdown().
+class PartingScreen : public Sprite {
+public:
+    ~PartingScreen() override { removeChildren(); }
+};
+
+TEST(StageLifetime, WhatObjectsLetGoOnTheirWayOutWithTheStageIsReleasedToo)
+{
+    std::vector<std::weak_ptr<DisplayObject>> parts;
+    {
+        auto stage = std::make_shared<Stage>();
+        for (int i = 0; i < 40; ++i) {
+            auto screen = std::make_shared<PartingScreen>();
+            auto part = std::make_shared<Sprite>();
+            screen->addChild(part);
+            parts.push_back(part);
+            stage->addChild(screen);
+            stage->removeChild(screen.get()); // kept for the end of a frame that never comes
+        }
+    }
+    for (const auto& part : parts)
+        EXPECT_TRUE(part.expired());
+}
+
 } // namespace

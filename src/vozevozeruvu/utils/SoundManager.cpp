@@ -71,6 +71,7 @@ SoundManager::~SoundManager()
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_mixerOpen = false;
 }
 
 void SoundManager::openAudio()
@@ -208,6 +209,7 @@ void SoundManager::setSoundVolume(double volume)
 
 void SoundManager::playNarration(const Asset& track, double volume)
 {
+    qCDebug(lcSound).noquote() << "narration" << track.name;
     m_narrationVolume = std::clamp(volume, 0.0, 1.0);
     m_narration = nullptr;
     if (!m_mixerOpen) {
