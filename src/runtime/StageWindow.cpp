@@ -1,5 +1,6 @@
 #include "runtime/StageWindow.h"
 #include "runtime/KeyboardEvent.h"
+#include "runtime/SpareTime.h"
 #include "runtime/Stage.h"
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -95,7 +96,11 @@ StageWindow::StageWindow(Stage& stage, const Rect& screenRect, QWidget* parent)
     };
 }
 
-StageWindow::~StageWindow() = default;
+StageWindow::~StageWindow()
+{
+    if (m_running)
+        SpareTime::setHeldForWindow(false);
+}
 
 void StageWindow::setAspectCorrection(bool on)
 {
@@ -187,6 +192,7 @@ void StageWindow::startFrameLoop()
     m_clock.start();
     m_loop.start(wallMs());
     m_running = true;
+    SpareTime::setHeldForWindow(true);
     if (auto* dispatcher = QAbstractEventDispatcher::instance(); dispatcher && !m_waiting)
         m_waiting = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { beforeWaiting(); });
     scheduleNextFrame();
@@ -195,6 +201,7 @@ void StageWindow::startFrameLoop()
 void StageWindow::stopFrameLoop()
 {
     m_running = false;
+    SpareTime::setHeldForWindow(false);
     m_timer.stop();
     disconnect(m_waiting);
     m_waiting = {};
@@ -224,8 +231,11 @@ bool StageWindow::runDueFrames()
 void StageWindow::tick()
 {
     // The frame's paint follows it at once, in the same turn of the event loop.
-    if (runDueFrames())
+    if (runDueFrames()) {
         repaintChanged(true);
+        // Work that no frame waits for takes the time left before the next one.
+        m_loop.spareTime(wallMs());
+    }
     scheduleNextFrame();
 }
 
