@@ -16,6 +16,10 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
+#ifdef Q_OS_LINUX
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
 
 namespace runtime {
 
@@ -86,6 +90,20 @@ StageWindow::StageWindow(Stage& stage, const Rect& screenRect, QWidget* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+#ifdef Q_OS_LINUX
+    // A timer's wake-up comes in whole milliseconds, late by up to two: frames on a 33.3 ms
+    // beat would come 32 to 35 ms apart. A timer descriptor wakes within microseconds.
+    m_wakeFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_wakeFd >= 0) {
+        m_wakeNotifier = new QSocketNotifier(m_wakeFd, QSocketNotifier::Read, this);
+        connect(m_wakeNotifier, &QSocketNotifier::activated, this, [this] {
+            std::uint64_t expirations = 0;
+            [[maybe_unused]] const auto got = ::read(m_wakeFd, &expirations, sizeof expirations);
+            m_wakeFdArmed = false;
+            tick();
+        });
+    }
+#endif
     m_resizeSettle.setSingleShot(true);
     connect(&m_resizeSettle, &QTimer::timeout, this, [this] { settleOutputScale(); });
     m_loop.afterFrame = [this] {
@@ -100,6 +118,11 @@ StageWindow::~StageWindow()
 {
     if (m_running)
         SpareTime::setHeldForWindow(false);
+#ifdef Q_OS_LINUX
+    delete m_wakeNotifier;
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+#endif
 }
 
 void StageWindow::setAspectCorrection(bool on)
@@ -202,7 +225,7 @@ void StageWindow::stopFrameLoop()
 {
     m_running = false;
     SpareTime::setHeldForWindow(false);
-    m_timer.stop();
+    disarmWake();
     disconnect(m_waiting);
     m_waiting = {};
 }
@@ -212,10 +235,47 @@ void StageWindow::scheduleNextFrame()
     if (!m_running)
         return;
     const double wake = m_loop.nextWake();
-    if (m_timer.isActive() && wake == m_wake)
+    if (wakeArmed() && wake == m_wake)
         return;
     m_wake = wake;
-    m_timer.start(FramePacer::msUntil(wake, wallMs()));
+    wakeAt(wake);
+}
+
+void StageWindow::wakeAt(double wakeMs)
+{
+    const double now = wallMs();
+#ifdef Q_OS_LINUX
+    if (m_wakeFd >= 0) {
+        // A few microseconds over, so the wall clock reads the beat as reached.
+        constexpr long long kOverNs = 20000;
+        const long long ns = std::max(0LL, std::llround((wakeMs - now) * 1e6)) + kOverNs;
+        itimerspec when{};
+        when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000LL);
+        when.it_value.tv_nsec = static_cast<long>(ns % 1000000000LL);
+        if (::timerfd_settime(m_wakeFd, 0, &when, nullptr) == 0) {
+            m_wakeFdArmed = true;
+            return;
+        }
+    }
+#endif
+    m_timer.start(FramePacer::msUntil(wakeMs, now));
+}
+
+bool StageWindow::wakeArmed() const
+{
+    return m_wakeFdArmed || m_timer.isActive();
+}
+
+void StageWindow::disarmWake()
+{
+    m_timer.stop();
+#ifdef Q_OS_LINUX
+    if (m_wakeFdArmed) {
+        const itimerspec off{};
+        ::timerfd_settime(m_wakeFd, 0, &off, nullptr);
+        m_wakeFdArmed = false;
+    }
+#endif
 }
 
 bool StageWindow::runDueFrames()

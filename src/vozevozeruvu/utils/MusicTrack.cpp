@@ -129,8 +129,9 @@ std::shared_ptr<MusicTrack> MusicTrack::decode(const QByteArray& bytes, const QS
         // a whole track (tens of megabytes) first would hold up the frame that starts it.
         track->m_samples = std::make_unique_for_overwrite<std::uint8_t[]>(track->byteSize());
         track->m_decoder = std::move(decoder);
-        // The first half second at once, so the track plays from the moment it is asked for.
-        if (track->decodeSome(static_cast<std::size_t>(out.rate) / 2)) {
+        // The first twentieth of a second at once (two of the mixer's buffers), so the track
+        // plays from the moment it is asked for; the worker has more long before it is due.
+        if (track->decodeSome(static_cast<std::size_t>(out.rate) / 20)) {
             MusicTrack* raw = track.get();
             track->m_worker = std::thread([raw] {
                 while (!raw->m_cancel.load(std::memory_order_relaxed) && raw->decodeSome(kSliceFrames)) {
