@@ -282,8 +282,7 @@ bool StageWindow::runDueFrames()
 {
     if (!m_running || m_loop.catchUp(wallMs()) == 0)
         return false;
-    const QCursor shape(m_stage.cursorShape());
-    if (cursor().shape() != shape.shape())
+    if (const Qt::CursorShape shape = m_stage.cursorShape(); cursor().shape() != shape)
         setCursor(shape);
     return true;
 }
