@@ -150,7 +150,10 @@ TEST(FrameLoopTest, SpareTimeWorkRunsAfterTheFrameAndOnlyWithTimeToSpare)
     EXPECT_EQ(log.join(' '), "frame spare frame spare");
 
     log.clear();
-    SpareTime::setHeldForWindow(true);
+    struct HeldForWindow {
+        HeldForWindow() { SpareTime::setHeldForWindow(true); }
+        ~HeldForWindow() { SpareTime::setHeldForWindow(false); }
+    } held;
     FrameLoop loop(*stage);
     loop.start(0);
     struct Step {
@@ -168,7 +171,6 @@ TEST(FrameLoopTest, SpareTimeWorkRunsAfterTheFrameAndOnlyWithTimeToSpare)
         loop.spareTime(woke + step.paintMs);
         EXPECT_EQ(log.join(' '), step.expected);
     }
-    SpareTime::setHeldForWindow(false);
 }
 
 TEST(FrameLoopTest, WhatGivesTheNextFrameWork)
