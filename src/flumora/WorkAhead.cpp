@@ -2,10 +2,12 @@
 #include "flumora/GameStateModel.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/SummaryScreen.h"
+#include "flumora/display/LevelInfoScreen.h"
 #include "flumora/display/TitleScreen.h"
 #include "flumora/display/backgrounds/BackgroundFactory.h"
 #include "flumora/display/entities/GamePieceFactory.h"
 #include "flumora/display/entities/Tile.h"
+#include "flumora/display/entities/TutorialBubble.h"
 #include "flumora/display/ui/TextTicker.h"
 #include "flumora/level/LevelModel.h"
 #include "vozevozeruvu/display/Asset.h"
@@ -86,6 +88,15 @@ void WorkAhead::warmLevel(const LevelDef& level)
             GamePieceFactory::createGamePiece(def.type, def.shape);
         });
         m_idle.add([kept, i] { LevelModel::makeTileOf(*kept, kept->tileGrid.tileDefs[i]); });
+    }
+    // The banner's lines, and a box for each bubble of the first tutorial step, which shows as
+    // the board has come in. A step that waits for nothing ends its bubbles with the continue line.
+    m_idle.add([kept] { LevelInfoScreen::bakeAhead(kept->title, kept->description); });
+    if (!kept->tutorialmessages.isEmpty()) {
+        const TutorialMsgDef& step = kept->tutorialmessages.first();
+        const bool isTap = step.waitForSwapTiles.isEmpty() && step.waitForDragTiles.isEmpty() && !step.waitForSelectTile;
+        for (qsizetype i = 0; i < step.tiles.size(); ++i)
+            m_idle.add([kept, isTap] { TutorialBubble::bakeAhead(kept->tutorialmessages.first().message, isTap); });
     }
 }
 

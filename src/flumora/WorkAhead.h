@@ -40,7 +40,8 @@ public:
     // Reads what is left of the campaign now and runs its continuation, unless it has run.
     void finishCampaign();
 
-    // The pictures of the level's tiles and background, one a frame.
+    // The pictures of the level's tiles and background, its banner and its first tutorial bubbles,
+    // a job at a time.
     void warmLevel(const LevelDef& level);
     // The levels a campaign run would start with from the title: the first level (a new game) and
     // the one after the last result (continue).

@@ -109,6 +109,53 @@ bool Bitmap::rowSensitive(const Matrix& toDevice) const
     return wayOfDrawing(t, m_smoothing) == Way::Direct;
 }
 
+bool Bitmap::hides(const Matrix& toDevice, const QRect& area) const
+{
+    const BitmapData* data = m_data.get();
+    if (!data || data->isDisposed() || area.isEmpty())
+        return false;
+    const QImage& image = data->image();
+    if (image.isNull())
+        return false;
+    QTransform t = toDevice;
+    // Copied pixel for pixel: no resampling, on whole device pixels.
+    if (wayOfDrawing(t, m_smoothing) != Way::Blit || t.type() > QTransform::TxTranslate ||
+        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const QRect inPicture = area.translated(-static_cast<int>(t.dx()), -static_cast<int>(t.dy()));
+    if (!image.rect().contains(inPicture))
+        return false;
+    if (!image.hasAlphaChannel())
+        return true;
+    if (image.format() != QImage::Format_ARGB32_Premultiplied && image.format() != QImage::Format_ARGB32)
+        return false;
+    if (m_opaqueKey != image.cacheKey() || m_opaqueRuns.size() != static_cast<std::size_t>(image.height())) {
+        m_opaqueRuns.assign(static_cast<std::size_t>(image.height()), {0, 0});
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            std::pair<int, int>& longest = m_opaqueRuns[static_cast<std::size_t>(y)];
+            for (int x = 0; x < image.width();) {
+                if (qAlpha(line[x]) != 255) {
+                    ++x;
+                    continue;
+                }
+                const int first = x;
+                while (x < image.width() && qAlpha(line[x]) == 255)
+                    ++x;
+                if (x - first > longest.second - longest.first)
+                    longest = {first, x};
+            }
+        }
+        m_opaqueKey = image.cacheKey();
+    }
+    for (int y = inPicture.top(); y <= inPicture.bottom(); ++y) {
+        const auto& [first, end] = m_opaqueRuns[static_cast<std::size_t>(y)];
+        if (inPicture.left() < first || inPicture.right() >= end)
+            return false;
+    }
+    return true;
+}
+
 void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
 {
     const BitmapData* data = m_data.get();

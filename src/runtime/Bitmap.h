@@ -1,6 +1,8 @@
 #pragma once
 #include "runtime/BitmapData.h"
 #include "runtime/DisplayObject.h"
+#include <utility>
+#include <vector>
 
 namespace runtime {
 
@@ -28,6 +30,10 @@ public:
     bool hitTestContent(const Point& local) const override; // inside the picture's rectangle
     void renderContent(QPainter& painter, const RenderState& state) const override;
     bool rowSensitive(const Matrix& toDevice) const override;
+    // Whether the picture, drawn whole through that local → device map at full opacity, covers
+    // every pixel of `area` (device pixels) with an opaque one of its own, copied as it stands:
+    // nothing drawn under it there shows.
+    bool hides(const Matrix& toDevice, const QRect& area) const;
 
 private:
     // How renderContent draws the picture with this device transform.
@@ -36,6 +42,10 @@ private:
     mutable QImage m_recoloured;
     mutable qint64 m_recolouredKey = 0;
     mutable std::vector<double> m_recolouredBy;
+    // For each row of the picture, its longest run of opaque pixels [first, end), kept while the
+    // picture stays the same.
+    mutable std::vector<std::pair<int, int>> m_opaqueRuns;
+    mutable qint64 m_opaqueKey = 0;
     BitmapDataPtr m_data;
     bool m_pixelSnapping;
     bool m_smoothing;

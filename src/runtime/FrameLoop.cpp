@@ -1,4 +1,5 @@
 #include "runtime/FrameLoop.h"
+#include "runtime/SpareTime.h"
 #include "runtime/Stage.h"
 #include <algorithm>
 
@@ -39,6 +40,14 @@ int FrameLoop::catchUp(double nowMs)
         ran += runDue(nowMs);
     }
     return ran;
+}
+
+bool FrameLoop::spareTime(double nowMs)
+{
+    if (!SpareTime::pending() || m_pacer.nextDue() - nowMs < kSpareTimeMs)
+        return false;
+    SpareTime::run();
+    return true;
 }
 
 double FrameLoop::nextWake() const

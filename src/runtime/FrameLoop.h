@@ -16,6 +16,8 @@ class FrameLoop {
 public:
     // The longest sleep with nothing due: the loop then looks again.
     static constexpr double kMaxSleepMs = 10000;
+    // Spare-time work runs only when at least this long is left before the next frame is due.
+    static constexpr double kSpareTimeMs = 12;
 
     explicit FrameLoop(Stage& stage, int maxCatchUp = 10);
 
@@ -29,6 +31,9 @@ public:
     // stage's frame rate changed since the last catch-up.
     double nextWake() const;
     const FramePacer& pacer() const { return m_pacer; }
+    // After a frame has been drawn: a turn of the spare-time work (SpareTime) when the next frame
+    // is at least kSpareTimeMs away at `nowMs`. Returns whether it ran.
+    bool spareTime(double nowMs);
 
     std::function<void()> afterFrame;          // after each frame that ran
     std::function<void(long long)> afterIdle;  // after frames passed without running (how many)

@@ -180,12 +180,42 @@ void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const 
               bool smoothing, bool effects);
 
 // While a changed region is repainted: the painter it is drawn with and the region, so that
-// subtrees that lie wholly outside it are skipped.
+// subtrees that lie wholly outside it are skipped; and the last picture in drawing order that
+// hides the whole region (Bitmap::hides), if any: what comes before it, its own ancestors aside,
+// would be painted over, so it is not drawn.
 struct Cull {
     const QPainter* painter = nullptr;
     QRegion region;
+    const DisplayObject* occluder = nullptr;
+    bool reachedOccluder = false;
 };
 Cull g_cull;
+
+bool isAncestorOf(const DisplayObject& o, const DisplayObject& of)
+{
+    for (const DisplayObject* p = of.parent(); p; p = p->parent())
+        if (p == &o)
+            return true;
+    return false;
+}
+
+// The picture that hides the region is still to come.
+bool beforeOccluder(const QPainter& painter)
+{
+    return g_cull.occluder && !g_cull.reachedOccluder && g_cull.painter == &painter;
+}
+
+// Nothing of `o` is drawn: it comes before the picture that hides the region.
+bool occluded(const DisplayObject& o, const QPainter& painter)
+{
+    if (!beforeOccluder(painter))
+        return false;
+    if (&o == g_cull.occluder) {
+        g_cull.reachedOccluder = true;
+        return false;
+    }
+    return !isAncestorOf(o, *g_cull.occluder);
+}
 
 // Anti-aliased edges and pictures snapped to whole pixels reach a little past their bounds.
 constexpr int kEdgeReach = 2;
@@ -345,6 +375,28 @@ struct PaintTracking {
 
     static const QRectF& rowSensitiveArea(const DisplayObject& o) { return o.m_track.rowSensitive; }
 
+    // The last picture in drawing order below `o` that hides all of `area` (device pixels), as
+    // drawTree draws `o` with `m` and `alpha`. Only pictures drawn straight into the device count:
+    // none under a filter, colour effect, mask or scroll rectangle, nor at less than full opacity.
+    static const DisplayObject* occluderOf(const DisplayObject& o, const Matrix& m, double alpha, const QRect& area)
+    {
+        const auto& t = o.m_track;
+        if (!o.visible() || alpha < 1 || !t.valid || !isFinite(t.painted) || !t.painted.contains(QRectF(area)))
+            return nullptr;
+        if (!o.filters().empty() || !o.colorTransform().isIdentity() || o.m_mask || o.scrollRect() ||
+            !o.m_maskOwners.empty())
+            return nullptr;
+        const DisplayObject* found = nullptr;
+        if (auto* b = dynamic_cast<const Bitmap*>(&o); b && b->hides(m, area))
+            found = &o;
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o))
+            for (const auto& child : c->children())
+                if (child)
+                    if (const DisplayObject* below = occluderOf(*child, ownMatrix(*child) * m, alpha * child->alpha(), area))
+                        found = below;
+        return found;
+    }
+
     static bool pending(const DisplayObject& o)
     {
         return o.m_track.selfDirty || o.m_track.childDirty || !o.m_track.gone.empty();
@@ -400,7 +452,7 @@ bool loneBitmap(const DisplayObject& o, const Matrix& contentM, double alpha, bo
 void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const Matrix& parentM, double alpha,
               bool smoothing, bool effects)
 {
-    if (!(alpha > 0) || PaintTracking::culled(o, painter))
+    if (!(alpha > 0) || PaintTracking::culled(o, painter) || occluded(o, painter))
         return;
     Matrix contentM = m;
     std::optional<Rect> clip;
@@ -421,7 +473,12 @@ void drawTree(const DisplayObject& o, QPainter& painter, const Matrix& m, const 
         state.matrix = contentM;
         state.alpha = alpha;
         state.smoothing = smoothing;
-        o.renderContent(painter, state);
+        // On the way to the picture that hides the region, a container's own drawing (under
+        // its children) would be painted over: only the children are drawn.
+        if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&o); c && beforeOccluder(painter))
+            c->DisplayObjectContainer::renderContent(painter, state);
+        else
+            o.renderContent(painter, state);
         painter.restore();
         return;
     }
@@ -546,7 +603,9 @@ void Stage::render(QPainter& painter, const Rect& area, const QRectF& target) co
     const QTransform base = painter.worldTransform();
     const QTransform toTarget = viewTransform(area, target) * base;
     painter.setClipRect(target, Qt::IntersectClip);
-    painter.fillRect(target, QColor::fromRgb(m_color | 0xFF000000u));
+    // A picture that hides the whole region paints over the stage's colour too.
+    if (!g_cull.occluder || g_cull.painter != &painter)
+        painter.fillRect(target, QColor::fromRgb(m_color | 0xFF000000u));
     // The stage's own transform, alpha and effects count like any other object's.
     const DeviceZoom outer = g_zoom;
     g_zoom = {std::abs(target.width() / area.width()), std::abs(target.height() / area.height())};
@@ -634,9 +693,22 @@ void Stage::render(QPainter& painter, const Rect& area, const QRectF& target, co
     const bool current = m_viewTracked && m_trackedArea == area && m_trackedTarget == target &&
                          painter.worldTransform().isIdentity() && !PaintTracking::pending(*this);
     const Cull outer = g_cull;
-    if (current)
+    if (current) {
         g_cull = {&painter, region};
+        if (visible() && area.width() > 0 && area.height() > 0 && !target.isEmpty()) {
+            const DeviceZoom zoom = g_zoom;
+            g_zoom = {std::abs(target.width() / area.width()), std::abs(target.height() / area.height())};
+            g_cull.occluder = PaintTracking::occluderOf(*this, ownMatrix(*this) * viewTransform(area, target), alpha(),
+                                                        region.boundingRect());
+            g_zoom = zoom;
+        }
+    }
     render(painter, area, target);
+    // Never passed on the way (a drawing that does not go the usual way): drawn again in full.
+    if (g_cull.occluder && !g_cull.reachedOccluder) {
+        g_cull.occluder = nullptr;
+        render(painter, area, target);
+    }
     g_cull = outer;
     painter.restore();
 }

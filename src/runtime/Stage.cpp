@@ -4,6 +4,7 @@
 #include "runtime/KeyboardEvent.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/MovieClip.h"
+#include "runtime/SpareTime.h"
 #include "runtime/Sprite.h"
 #include "runtime/TextField.h"
 #include "runtime/Timer.h"
@@ -226,7 +227,7 @@ void Stage::advanceWallClock(double elapsedMs, int maxCatchUpFrames)
 
 bool Stage::hasFrameWork() const
 {
-    if (d->inFrame || !d->deferred.empty() || isRemaking() || DisplayObject::enterFrameWork())
+    if (d->inFrame || !d->deferred.empty() || isRemaking() || DisplayObject::enterFrameWork() || SpareTime::pending())
         return true;
     for (const auto& c : d->clips)
         if (!c.weak.expired() && c.clip->isPlaying() && c.clip->stage() == this)
@@ -302,6 +303,8 @@ void Stage::runFrame()
         }
     }
     releaseDeferred();
+    if (!SpareTime::heldForWindow())
+        SpareTime::run();
 }
 
 void Stage::deferRelease(std::shared_ptr<void> obj)

@@ -18,7 +18,8 @@ class KeyboardEvent;
 //   2. timers and one-off delays that are due fire in order of due time (then order of creation);
 //   3. tweens and delayed calls update (delayed calls fire when their time is reached);
 //   4. playing movie clips advance one frame, then "enterFrame" goes to every listener of it;
-//   5. objects dropped from the tree during the frame are released.
+//   5. objects dropped from the tree during the frame are released;
+//   6. spare-time work takes its turn (SpareTime), unless a window runs it after its paint.
 // A callback of the program that throws in any step is reported and skipped (UncaughtError); the
 // step and the frame go on.
 // Rendering is separate (render / renderToImage) and never changes state.
@@ -90,7 +91,8 @@ public:
 
     // --- frames that would do nothing --------------------------------------------------------
     // How many of the coming frames (at most `limit`) would do nothing at all: no "enterFrame"
-    // listener with work (DisplayObject::hasFrameWork), no playing clip, no running tween, no
+    // listener with work (DisplayObject::hasFrameWork), no spare-time work waiting, no playing
+    // clip, no running tween, no
     // timer, delay or tween start due in them, no focused input field, nothing for a still
     // pointer to find out again and nothing left to release. 0 inside a frame.
     long long idleFramesAhead(long long limit) const;

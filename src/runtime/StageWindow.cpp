@@ -1,5 +1,6 @@
 #include "runtime/StageWindow.h"
 #include "runtime/KeyboardEvent.h"
+#include "runtime/SpareTime.h"
 #include "runtime/Stage.h"
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>
@@ -15,6 +16,10 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
+#ifdef Q_OS_LINUX
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
 
 namespace runtime {
 
@@ -85,6 +90,20 @@ StageWindow::StageWindow(Stage& stage, const Rect& screenRect, QWidget* parent)
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { tick(); });
+#ifdef Q_OS_LINUX
+    // A timer's wake-up comes in whole milliseconds, late by up to two: frames on a 33.3 ms
+    // beat would come 32 to 35 ms apart. A timer descriptor wakes within microseconds.
+    m_wakeFd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_wakeFd >= 0) {
+        m_wakeNotifier = new QSocketNotifier(m_wakeFd, QSocketNotifier::Read, this);
+        connect(m_wakeNotifier, &QSocketNotifier::activated, this, [this] {
+            std::uint64_t expirations = 0;
+            [[maybe_unused]] const auto got = ::read(m_wakeFd, &expirations, sizeof expirations);
+            m_wakeFdArmed = false;
+            tick();
+        });
+    }
+#endif
     m_resizeSettle.setSingleShot(true);
     connect(&m_resizeSettle, &QTimer::timeout, this, [this] { settleOutputScale(); });
     m_loop.afterFrame = [this] {
@@ -95,7 +114,16 @@ StageWindow::StageWindow(Stage& stage, const Rect& screenRect, QWidget* parent)
     };
 }
 
-StageWindow::~StageWindow() = default;
+StageWindow::~StageWindow()
+{
+    if (m_running)
+        SpareTime::setHeldForWindow(false);
+#ifdef Q_OS_LINUX
+    delete m_wakeNotifier;
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
+#endif
+}
 
 void StageWindow::setAspectCorrection(bool on)
 {
@@ -187,6 +215,7 @@ void StageWindow::startFrameLoop()
     m_clock.start();
     m_loop.start(wallMs());
     m_running = true;
+    SpareTime::setHeldForWindow(true);
     if (auto* dispatcher = QAbstractEventDispatcher::instance(); dispatcher && !m_waiting)
         m_waiting = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] { beforeWaiting(); });
     scheduleNextFrame();
@@ -195,7 +224,8 @@ void StageWindow::startFrameLoop()
 void StageWindow::stopFrameLoop()
 {
     m_running = false;
-    m_timer.stop();
+    SpareTime::setHeldForWindow(false);
+    disarmWake();
     disconnect(m_waiting);
     m_waiting = {};
 }
@@ -205,18 +235,54 @@ void StageWindow::scheduleNextFrame()
     if (!m_running)
         return;
     const double wake = m_loop.nextWake();
-    if (m_timer.isActive() && wake == m_wake)
+    if (wakeArmed() && wake == m_wake)
         return;
     m_wake = wake;
-    m_timer.start(FramePacer::msUntil(wake, wallMs()));
+    wakeAt(wake);
+}
+
+void StageWindow::wakeAt(double wakeMs)
+{
+    const double now = wallMs();
+#ifdef Q_OS_LINUX
+    if (m_wakeFd >= 0) {
+        // A few microseconds over, so the wall clock reads the beat as reached.
+        constexpr long long kOverNs = 20000;
+        const long long ns = std::max(0LL, std::llround((wakeMs - now) * 1e6)) + kOverNs;
+        itimerspec when{};
+        when.it_value.tv_sec = static_cast<time_t>(ns / 1000000000LL);
+        when.it_value.tv_nsec = static_cast<long>(ns % 1000000000LL);
+        if (::timerfd_settime(m_wakeFd, 0, &when, nullptr) == 0) {
+            m_wakeFdArmed = true;
+            return;
+        }
+    }
+#endif
+    m_timer.start(FramePacer::msUntil(wakeMs, now));
+}
+
+bool StageWindow::wakeArmed() const
+{
+    return m_wakeFdArmed || m_timer.isActive();
+}
+
+void StageWindow::disarmWake()
+{
+    m_timer.stop();
+#ifdef Q_OS_LINUX
+    if (m_wakeFdArmed) {
+        const itimerspec off{};
+        ::timerfd_settime(m_wakeFd, 0, &off, nullptr);
+        m_wakeFdArmed = false;
+    }
+#endif
 }
 
 bool StageWindow::runDueFrames()
 {
     if (!m_running || m_loop.catchUp(wallMs()) == 0)
         return false;
-    const QCursor shape(m_stage.cursorShape());
-    if (cursor().shape() != shape.shape())
+    if (const Qt::CursorShape shape = m_stage.cursorShape(); cursor().shape() != shape)
         setCursor(shape);
     return true;
 }
@@ -224,8 +290,11 @@ bool StageWindow::runDueFrames()
 void StageWindow::tick()
 {
     // The frame's paint follows it at once, in the same turn of the event loop.
-    if (runDueFrames())
+    if (runDueFrames()) {
         repaintChanged(true);
+        // Work that no frame waits for takes the time left before the next one.
+        m_loop.spareTime(wallMs());
+    }
     scheduleNextFrame();
 }
 

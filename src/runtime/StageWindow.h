@@ -2,6 +2,7 @@
 #include "runtime/FrameLoop.h"
 #include "runtime/Geometry.h"
 #include <QElapsedTimer>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -80,6 +81,11 @@ private:
     // Brings the stage's clock up to the beat (frames due run, idle ones pass); before input.
     bool runDueFrames(); // whether frames ran
     void scheduleNextFrame();
+    // Wakes the loop at that wall time: to the microsecond where the system allows (a Linux
+    // timer descriptor), else on a whole-millisecond timer (never early).
+    void wakeAt(double wakeMs);
+    bool wakeArmed() const;
+    void disarmWake();
     // The event loop is about to wait: work that came from outside the frames and input
     // (a network answer, say) gets its paint and its frame.
     void beforeWaiting();
@@ -88,6 +94,9 @@ private:
     Rect m_screenRect;
     bool m_aspectCorrection = true;
     QTimer m_timer;
+    int m_wakeFd = -1;                  // the precise wake, when there is one
+    QSocketNotifier* m_wakeNotifier = nullptr;
+    bool m_wakeFdArmed = false;
     QTimer m_resizeSettle;
     QElapsedTimer m_clock;
     std::function<double()> m_wallClock;

@@ -308,6 +308,17 @@ void TextField::setHtmlText(const QString& html)
     textChanged(oldWidth);
 }
 
+void TextField::setHtmlText(const QString& html, const TextFormat& format)
+{
+    if (html == m_html && format == m_format)
+        return;
+    const double oldWidth = m_width;
+    m_html = html;
+    m_format = format;
+    relayout();
+    textChanged(oldWidth);
+}
+
 void TextField::appendText(const QString& plain)
 {
     const double oldWidth = m_width;

@@ -17,6 +17,8 @@ struct TextFormat {
     bool bold = false;
     bool italic = false;
     QString align = QStringLiteral("left"); // "left", "center", "right"
+
+    bool operator==(const TextFormat&) const = default;
 };
 
 // A text field with HTML text laid out by QTextDocument in registered fonts. Like the classic
@@ -35,6 +37,8 @@ public:
     void setText(const QString& plain);   // in the default text format
     QString htmlText() const { return m_html; }
     void setHtmlText(const QString& html);
+    // The text and the default format at once: laid out once instead of twice.
+    void setHtmlText(const QString& html, const TextFormat& format);
     void appendText(const QString& plain);
 
     const TextFormat& defaultTextFormat() const { return m_format; }

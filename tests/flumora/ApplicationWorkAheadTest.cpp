@@ -1,7 +1,9 @@
 // What the game makes ahead of its screens: the campaign read during the splash and kept for the
-// run, the summary's parts, and the next level's pictures while a level's banner shows.
+// run, the summary's parts, and a level's pictures, banner and first tutorial bubble before it.
 #include "ApplicationHarness.h"
 #include "flumora/display/AssetLibrary.h"
+#include "flumora/display/LevelInfoScreen.h"
+#include "flumora/display/entities/TutorialBubble.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 #include <QFile>
 
@@ -88,6 +90,32 @@ TEST_F(ApplicationWorkAhead, TheNextLevelsPicturesAreMadeWhileTheBannerShows)
     ASSERT_EQ(app().levelModel()->title, "Level 1");
     for (const vozevozeruvu::Asset* asset : secondOnly)
         EXPECT_TRUE(BitmapLibraryManager::isCached(*asset)) << asset->name.toStdString() << " once its tiles are in";
+}
+
+// The first level's banner and the box of its first tutorial bubble are baked while the title
+// shows; the level's start takes them instead of baking its own.
+TEST_F(ApplicationWorkAhead, TheFirstLevelsBannerAndBubbleAreBakedWhileTheTitleShows)
+{
+    QString levels = turnOneLevels(2, 100);
+    levels.replace(QStringLiteral("<tileGrid rows=\"1\" cols=\"3\">"),
+                   QStringLiteral("<tutorial><message tile=\"1,0\"><![CDATA[Touch this pipe.]]></message></tutorial>"
+                                  "<tileGrid rows=\"1\" cols=\"3\">"));
+    useLevels(levels);
+    const int banners = flumora::LevelInfoScreen::bannersAhead();
+    const int boxes = flumora::TutorialBubble::boxesAhead();
+    launch();
+    ASSERT_TRUE(advanceUntil([&] {
+        return app().titleScreen() != nullptr && flumora::LevelInfoScreen::bannersAhead() > banners &&
+               flumora::TutorialBubble::boxesAhead() > boxes;
+    }));
+    EXPECT_EQ(flumora::TutorialBubble::boxesAhead(), boxes + 1) << "one bubble for the step's one tile";
+    startNewGame();
+    ASSERT_TRUE(waitForLevelStart());
+    ASSERT_TRUE(advanceUntil([&] {
+        const auto& tutorial = app().levelView()->tutorial();
+        return tutorial && !tutorial->bubbles().empty();
+    }));
+    EXPECT_EQ(flumora::TutorialBubble::boxesAhead(), boxes) << "taken by the bubble";
 }
 
 } // namespace

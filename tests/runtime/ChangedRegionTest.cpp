@@ -238,6 +238,71 @@ TEST_F(ChangedRegionTest, RowsWithAGradientAreRepaintedAcross)
     EXPECT_EQ(view.paintAndCompare(QStringLiteral("changed-region-gradient")), 0);
 }
 
+// Draws a flat rectangle and counts how often it was drawn.
+class CountedPatch : public DisplayObject {
+public:
+    Rect contentBounds() const override { return Rect(0, 0, 200, 120); }
+    void renderContent(QPainter& painter, const RenderState&) const override
+    {
+        ++draws;
+        painter.fillRect(QRectF(0, 0, 200, 120), QColor(250, 120, 20));
+    }
+    mutable int draws = 0;
+};
+
+// A picture copied pixel for pixel that covers the whole changed region with opaque pixels hides
+// what lies under it there: that is not drawn, and the repaint still equals a full one. Anything
+// less (a see-through pixel, less than full opacity, resampling, a colour effect) draws it.
+TEST_F(ChangedRegionTest, WhatAnOpaquePictureHidesIsNotDrawn)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Bitmap&, Sprite& holder)> vary;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"opaque, on whole pixels", [](Bitmap&, Sprite&) {}, true},
+        {"a see-through pixel in the changed area",
+         [](Bitmap& b, Sprite&) { b.bitmapData()->image().setPixel(190, 60, qRgba(0, 0, 0, 0)); }, false},
+        {"a see-through pixel outside the changed area",
+         [](Bitmap& b, Sprite&) { b.bitmapData()->image().setPixel(5, 5, qRgba(0, 0, 0, 0)); }, true},
+        {"at 0.9 opacity", [](Bitmap& b, Sprite&) { b.setAlpha(0.9); }, false},
+        {"scaled", [](Bitmap& b, Sprite&) { b.setScale(1.25); }, false},
+        {"on half a pixel, smoothed", [](Bitmap& b, Sprite&) { b.setX(b.x() + 0.5); }, false},
+        {"in a tinted group", [](Bitmap&, Sprite& holder) { holder.setColorTransform(ColorTransform::tint(0, 0.2)); }, false},
+        {"in a clipped group", [](Bitmap&, Sprite& holder) { holder.setScrollRect(Rect(0, 0, 800, 600)); }, false},
+    };
+    // The scene's scaled backdrop makes every change a band across the view: the picture spans it.
+    RepaintCheck view(stage());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto under = std::make_shared<CountedPatch>();
+        under->setPosition(150, 400);
+        stage().addChild(under);
+        auto holder = std::make_shared<Sprite>(); // draws under the picture itself
+        holder->graphics().beginFill(0x30C030);
+        holder->graphics().drawRect(0, 370, 800, 200);
+        holder->graphics().endFill();
+        auto coverData = std::make_shared<BitmapData>(800, 160, true, 0xFF3366AA);
+        auto cover = std::make_shared<Bitmap>(coverData, false, true);
+        cover->setPosition(0, 380);
+        holder->addChild(cover);
+        stage().addChild(holder);
+        auto mover = box(180, 430, 20, 20, 0xFFFFFF);
+        stage().addChild(mover);
+        c.vary(*cover, *holder);
+
+        view.paintChanges();
+        under->draws = 0;
+        mover->setX(mover->x() + 3);
+        EXPECT_EQ(view.paintAndCompare(QStringLiteral("changed-region-hidden")), 0);
+        // The full repaint of the comparison draws it once.
+        EXPECT_EQ(under->draws, c.hidden ? 1 : 2);
+        for (const DisplayObjectPtr& added : {DisplayObjectPtr(under), DisplayObjectPtr(holder), DisplayObjectPtr(mover)})
+            stage().removeChild(added.get());
+    }
+}
+
 TEST_F(ChangedRegionTest, TheWholeViewAtFirstAndWhenTheViewOrStageColourChanges)
 {
     const QRectF target(0, 0, 400, 300);

@@ -4,6 +4,7 @@
 #include "runtime/FrameLoop.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Random.h"
+#include "runtime/SpareTime.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -128,6 +129,50 @@ TEST(FrameLoopTest, InputBringsTheClockUpToTheBeatBeforeItActs)
     EXPECT_LE(framesRun, 8) << "six frames of tween, then sleep again";
 }
 
+// Spare-time work for as long as the test holds it.
+struct SpareWork {
+    explicit SpareWork(std::function<void()> work) : id(SpareTime::add(std::move(work))) {}
+    ~SpareWork() { SpareTime::remove(id); }
+    SpareTime::Id id;
+};
+
+// Work that no frame waits for: at the end of each frame on the manual clock; in a window after
+// the frame (and its paint), and only while the next frame is not close, so it never delays one.
+TEST(FrameLoopTest, SpareTimeWorkRunsAfterTheFrameAndOnlyWithTimeToSpare)
+{
+    auto stage = std::make_shared<Stage>();
+    QStringList log;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->addEventListener(Event::ENTER_FRAME, [&](Event&) { log << QStringLiteral("frame"); });
+    SpareWork work([&] { log << QStringLiteral("spare"); });
+    stage->runFrame();
+    stage->runFrame();
+    EXPECT_EQ(log.join(' '), "frame spare frame spare");
+
+    log.clear();
+    struct HeldForWindow {
+        HeldForWindow() { SpareTime::setHeldForWindow(true); }
+        ~HeldForWindow() { SpareTime::setHeldForWindow(false); }
+    } held;
+    FrameLoop loop(*stage);
+    loop.start(0);
+    struct Step {
+        double wakeLate; // ms after the beat the window wakes
+        double paintMs;  // the frame's paint
+        const char* expected;
+    };
+    for (const Step& step : {Step{0.5, 3, "frame spare"}, Step{0.5, 20, "frame spare"}, Step{1, 21, "frame"},
+                             Step{25, 0.5, "frame"}}) {
+        SCOPED_TRACE(step.expected);
+        log.clear();
+        const double woke = loop.nextWake() + step.wakeLate;
+        ASSERT_EQ(loop.catchUp(woke), 1);
+        EXPECT_EQ(log.join(' '), "frame") << "nothing of it inside the frame";
+        loop.spareTime(woke + step.paintMs);
+        EXPECT_EQ(log.join(' '), step.expected);
+    }
+}
+
 TEST(FrameLoopTest, WhatGivesTheNextFrameWork)
 {
     struct Case {
@@ -191,6 +236,11 @@ TEST(FrameLoopTest, WhatGivesTheNextFrameWork)
          [](Stage& st, auto&) {
              st.pointerMove(Point(10, 10));
              st.addChild(std::make_shared<Sprite>());
+         },
+         0},
+        {"spare-time work waiting",
+         [](Stage&, auto& keep) {
+             keep.push_back(std::make_shared<SpareWork>([] {}));
          },
          0},
         {"a child dropped outside a frame, not yet released",

@@ -60,6 +60,29 @@ TEST(TextFieldTest, AutoSizeKeepsItsEdgeWhenTheTextGrows)
     }
 }
 
+// Text and default format set at once end as the two set one after the other, right-aligned
+// field's edge included.
+TEST(TextFieldTest, TextAndFormatAtOnceEndAsOneAfterTheOther)
+{
+    TextField apart, together;
+    for (TextField* tf : {&apart, &together}) {
+        tf->setDefaultTextFormat(format(14));
+        tf->setAutoSize(TextField::AutoSize::Right);
+        tf->setPosition(400, 20);
+        tf->setHtmlText(QStringLiteral("/ 0:09"));
+    }
+    TextFormat bigger = format(22);
+    bigger.color = 0xFFFF33;
+    apart.setDefaultTextFormat(bigger);
+    apart.setHtmlText(QStringLiteral("/ 12:30 <b>par</b>"));
+    together.setHtmlText(QStringLiteral("/ 12:30 <b>par</b>"), bigger);
+    EXPECT_EQ(together.defaultTextFormat(), bigger);
+    EXPECT_DOUBLE_EQ(together.fieldWidth(), apart.fieldWidth());
+    EXPECT_DOUBLE_EQ(together.x(), apart.x());
+    EXPECT_DOUBLE_EQ(together.textHeight(), apart.textHeight());
+    EXPECT_EQ(together.text(), apart.text());
+}
+
 TEST(TextFieldTest, SizesArePixelsAndTheBoxHasATwoPixelGutter)
 {
     TextField tf;

@@ -90,8 +90,7 @@ void GameUIOverlay::setText(const runtime::TextFieldPtr& field, const QString& t
 {
     auto format = field->defaultTextFormat();
     format.color = color;
-    field->setDefaultTextFormat(format);
-    field->setHtmlText(labelHtml(text, color));
+    field->setHtmlText(labelHtml(text, color), format);
 }
 
 // --- building ------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "utils/FilterUtil.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <cmath>
+#include <deque>
 
 namespace flumora {
 
@@ -21,7 +22,81 @@ constexpr double FLY_IN_SECONDS = 1;
 constexpr double FLY_OUT_SECONDS = 0.8;
 constexpr double SECOND_SOUND_AT = 4.3;
 
+// The two lines of a banner, baked.
+struct Lines {
+    runtime::BitmapPtr title;
+    runtime::BitmapPtr description;
+    double titleTextWidth = 0;
+};
+
+// Level texts come from files: they are shown as they read, never as markup.
+Lines bakeLines(const QString& title, const QString& description)
+{
+    Lines lines;
+    lines.title = BakedText::make(title.toHtmlEscaped(), TITLE_SIZE, LevelInfoScreen::TEXT_COLOR,
+                                  LevelInfoScreen::STROKE_FILTER, LevelInfoScreen::SHADOW_FILTER, {},
+                                  &lines.titleTextWidth);
+    lines.description = BakedText::make(description.toHtmlEscaped(), DESCRIPTION_SIZE, LevelInfoScreen::TEXT_COLOR,
+                                        LevelInfoScreen::STROKE_FILTER, LevelInfoScreen::SHADOW_FILTER);
+    return lines;
+}
+
+void disposeLines(const Lines& lines)
+{
+    for (const runtime::BitmapPtr& bmp : {lines.title, lines.description})
+        if (bmp && bmp->bitmapData())
+            bmp->bitmapData()->dispose();
+}
+
+// Banners baked ahead, oldest first: the levels warmed ahead are few.
+constexpr std::size_t BANNERS_KEPT = 4;
+struct BannerAhead {
+    QString title;
+    QString description;
+    Lines lines;
+};
+std::deque<BannerAhead>& bannersBakedAhead()
+{
+    static std::deque<BannerAhead> banners;
+    return banners;
+}
+
+bool intact(const runtime::BitmapPtr& bmp)
+{
+    return bmp && bmp->bitmapData() && !bmp->bitmapData()->isDisposed();
+}
+
+Lines takeOrBake(const QString& title, const QString& description)
+{
+    auto& banners = bannersBakedAhead();
+    for (auto it = banners.begin(); it != banners.end(); ++it)
+        if (it->title == title && it->description == description) {
+            const Lines lines = it->lines;
+            banners.erase(it);
+            if (intact(lines.title) && intact(lines.description))
+                return lines;
+            disposeLines(lines);
+            break;
+        }
+    return bakeLines(title, description);
+}
+
 } // namespace
+
+void LevelInfoScreen::bakeAhead(const QString& title, const QString& description)
+{
+    auto& banners = bannersBakedAhead();
+    banners.push_back({title, description, bakeLines(title, description)});
+    while (banners.size() > BANNERS_KEPT) {
+        disposeLines(banners.front().lines);
+        banners.pop_front();
+    }
+}
+
+int LevelInfoScreen::bannersAhead()
+{
+    return static_cast<int>(bannersBakedAhead().size());
+}
 
 LevelInfoScreen::LevelInfoScreen()
 {
@@ -43,12 +118,10 @@ double LevelInfoScreen::show(const QString& title, const QString& description, d
     const runtime::Rect& screen = AppContext::screenRect();
     const double centre = std::floor(screen.width() / 2) + screen.left();
 
-    // Level texts come from files: they are shown as they read, never as markup.
-    double titleTextWidth = 0;
-    m_bmpTitle = BakedText::make(title.toHtmlEscaped(), TITLE_SIZE, TEXT_COLOR, STROKE_FILTER, SHADOW_FILTER, {},
-                                 &titleTextWidth);
-    m_bmpDescription =
-        BakedText::make(description.toHtmlEscaped(), DESCRIPTION_SIZE, TEXT_COLOR, STROKE_FILTER, SHADOW_FILTER);
+    const Lines lines = takeOrBake(title, description);
+    const double titleTextWidth = lines.titleTextWidth;
+    m_bmpTitle = lines.title;
+    m_bmpDescription = lines.description;
     addChild(m_bmpTitle);
     addChild(m_bmpDescription);
 

@@ -28,6 +28,11 @@ public:
     // read as markup; "\n" breaks the line. Returns the seconds from the call until the banner
     // has gone and "hideComplete" was sent: delay + 4.8.
     double show(const QString& title, const QString& description, double delay = 0);
+    // Bakes a banner's two lines ahead of its show(): the next banner of these texts takes them
+    // instead of baking its own. Only the last few banners baked ahead are kept.
+    static void bakeAhead(const QString& title, const QString& description);
+    // Banners baked ahead and not taken yet.
+    static int bannersAhead();
     // Ends the banner on display at once (its "hideComplete" is sent) and releases its pictures;
     // nothing when idle.
     void shutdown();

@@ -1,11 +1,8 @@
 #include "utils/IdleWork.h"
-#include "runtime/Event.h"
 
 namespace flumora {
 
-IdleWork::IdleWork() : m_beat(std::make_shared<runtime::Sprite>())
-{
-}
+IdleWork::IdleWork() = default;
 
 IdleWork::~IdleWork()
 {
@@ -28,18 +25,18 @@ void IdleWork::addSteps(std::function<bool()> step)
 
 void IdleWork::listen(bool on)
 {
-    if (on == (m_frameId != 0))
+    if (on == (m_spareId != 0))
         return;
     if (on) {
-        m_frameId = m_beat->addEventListener(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onFrame(); });
+        m_spareId = runtime::SpareTime::add([this] { onSpareTime(); });
     } else {
-        m_beat->removeEventListener(m_frameId);
-        m_frameId = 0;
+        runtime::SpareTime::remove(m_spareId);
+        m_spareId = 0;
         m_rest = false;
     }
 }
 
-void IdleWork::onFrame()
+void IdleWork::onSpareTime()
 {
     if (m_rest) {
         m_rest = false;

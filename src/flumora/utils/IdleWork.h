@@ -1,6 +1,5 @@
 #pragma once
-#include "runtime/EventDispatcher.h"
-#include "runtime/Sprite.h"
+#include "runtime/SpareTime.h"
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -9,13 +8,13 @@
 namespace flumora {
 
 // Work that no screen is waiting for, done a little at a time: pictures made ahead of the screens
-// that show them, a level file read in slices. A job runs on every other frame, after the frame's
-// own work, so a frame holds at most one job and frames that the window runs back to back to catch
-// up do not pile several of them into one stretch. Jobs run in the order they were added; each is
-// meant to be short (a few milliseconds), and a longer task is added as steps.
+// that show them, a level file read in slices. A job runs in the spare time after every other
+// frame (runtime::SpareTime: in a window, once the frame has been drawn and while the next one
+// is not close), so it never holds a frame up, and frames that the window runs back to back to
+// catch up do not pile several jobs into one stretch. Jobs run in the order they were added; each
+// is meant to be short (a few milliseconds), and a longer task is added as steps.
 //
-// The jobs run on the frames of the stage that is running when they come due; dropping the queue
-// drops the jobs not run yet.
+// Dropping the queue drops the jobs not run yet.
 class IdleWork {
 public:
     IdleWork();
@@ -31,11 +30,10 @@ public:
 
 private:
     void listen(bool on);
-    void onFrame();
+    void onSpareTime();
 
-    // Hears the frames while there is work; not on the display list.
-    std::shared_ptr<runtime::Sprite> m_beat;
-    runtime::ListenerId m_frameId = 0;
+    // Set while there is work.
+    runtime::SpareTime::Id m_spareId = 0;
     std::deque<std::function<bool()>> m_jobs;
     bool m_rest = false;
 };

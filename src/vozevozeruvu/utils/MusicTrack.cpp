@@ -125,10 +125,13 @@ std::shared_ptr<MusicTrack> MusicTrack::decode(const QByteArray& bytes, const QS
                        static_cast<std::size_t>(out.rate);
         }
         track->m_capacity = capacity;
-        track->m_samples = std::make_unique<std::uint8_t[]>(track->byteSize());
+        // Left unfilled: the worker writes every sample before it counts as ready, and filling
+        // a whole track (tens of megabytes) first would hold up the frame that starts it.
+        track->m_samples = std::make_unique_for_overwrite<std::uint8_t[]>(track->byteSize());
         track->m_decoder = std::move(decoder);
-        // The first half second at once, so the track plays from the moment it is asked for.
-        if (track->decodeSome(static_cast<std::size_t>(out.rate) / 2)) {
+        // The first twentieth of a second at once (two of the mixer's buffers), so the track
+        // plays from the moment it is asked for; the worker has more long before it is due.
+        if (track->decodeSome(static_cast<std::size_t>(out.rate) / 20)) {
             MusicTrack* raw = track.get();
             track->m_worker = std::thread([raw] {
                 while (!raw->m_cancel.load(std::memory_order_relaxed) && raw->decodeSome(kSliceFrames)) {
@@ -144,7 +147,7 @@ std::shared_ptr<MusicTrack> MusicTrack::decode(const QByteArray& bytes, const QS
         return nullptr;
     }
     track->m_capacity = chunk->alen / static_cast<Uint32>(track->m_frameBytes);
-    track->m_samples = std::make_unique<std::uint8_t[]>(track->byteSize());
+    track->m_samples = std::make_unique_for_overwrite<std::uint8_t[]>(track->byteSize());
     track->append(chunk->abuf, track->m_capacity);
     Mix_FreeChunk(chunk);
     track->finish();

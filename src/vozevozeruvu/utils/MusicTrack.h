@@ -12,10 +12,10 @@ namespace vozevozeruvu {
 
 // One music track decoded into samples in the mixer's output format, so that playing it, loop
 // after loop, costs a copy instead of a decode. Ogg Vorbis is decoded on a worker thread, after
-// the first half second is decoded at once, so a track starts when it is asked for and no frame
-// waits for the rest (the decoder runs hundreds of times faster than the track plays). Anything
-// else the mixer reads (WAV, say) it decodes whole at once. The samples before readyFrames() are
-// final; the player reads nothing beyond them.
+// the first twentieth of a second is decoded at once, so a track starts when it is asked for
+// and no frame waits for the rest (the decoder runs hundreds of times faster than the track
+// plays). Anything else the mixer reads (WAV, say) it decodes whole at once. The samples before
+// readyFrames() are final; the player reads nothing beyond them.
 class MusicTrack {
 public:
     // The mixer's output: rate, channels and SDL sample format (AUDIO_*).

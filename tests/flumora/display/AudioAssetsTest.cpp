@@ -236,7 +236,7 @@ TEST_F(AudioAssets, TracksPlayFromMemoryAsTheMixerDecodesThemAndLoopWithoutASeam
         const auto track = vozevozeruvu::MusicTrack::decode(bytes, QLatin1String(name), output);
         ASSERT_TRUE(track);
         // The start is there at once, before the decoder's thread has done anything.
-        EXPECT_GE(track->readyFrames(), std::size_t(mixer.frequency / 2));
+        EXPECT_GE(track->readyFrames(), std::size_t(mixer.frequency / 20));
         track->waitUntilDecoded();
         ASSERT_TRUE(track->isDecoded());
 

@@ -6,6 +6,7 @@
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
 #include <gtest/gtest.h>
+#include <cmath>
 
 using flumora::LevelInfoScreen;
 using flumora::UIEvent;
@@ -134,6 +135,36 @@ TEST_F(LevelInfoScreenTest, TextsAreShownAsTypedNotAsMarkup)
     };
     EXPECT_GT(titleWidth(QStringLiteral("A<b>B")), titleWidth(QStringLiteral("AB")) + 20);
     EXPECT_GT(titleWidth(QStringLiteral("&amp;")), titleWidth(QStringLiteral("&")) + 40);
+}
+
+// A banner baked ahead is taken by the next show of the same texts and looks as one baked then;
+// other texts bake their own, and only the last few baked ahead are kept.
+TEST_F(LevelInfoScreenTest, ABannerBakedAheadIsTakenByItsShow)
+{
+    const QString title = QStringLiteral("Level 3"), description = QStringLiteral("Two & two");
+    banner->show(title, description);
+    const QImage bakedThen = banner->bmpTitle()->bitmapData()->image();
+    const QImage descriptionThen = banner->bmpDescription()->bitmapData()->image();
+    banner->shutdown();
+
+    const int kept = LevelInfoScreen::bannersAhead();
+    LevelInfoScreen::bakeAhead(title, description);
+    ASSERT_EQ(LevelInfoScreen::bannersAhead(), kept + 1);
+    banner->show(QStringLiteral("Level 4"), description);
+    EXPECT_EQ(LevelInfoScreen::bannersAhead(), kept + 1) << "another title bakes its own";
+    banner->show(title, description);
+    EXPECT_EQ(LevelInfoScreen::bannersAhead(), kept);
+    EXPECT_EQ(banner->bmpTitle()->bitmapData()->image(), bakedThen);
+    EXPECT_EQ(banner->bmpDescription()->bitmapData()->image(), descriptionThen);
+    advance(2000);
+    EXPECT_EQ(banner->bmpTitle()->y(), std::floor(flumora::AppContext::screenRect().height() / 3))
+        << "it flies in as a banner baked then";
+
+    for (int i = 0; i < 6; ++i)
+        LevelInfoScreen::bakeAhead(QStringLiteral("Level %1").arg(10 + i), description);
+    EXPECT_LE(LevelInfoScreen::bannersAhead(), 4);
+    banner->show(QStringLiteral("Level 15"), description);
+    EXPECT_LE(LevelInfoScreen::bannersAhead(), 3) << "the newest is kept";
 }
 
 TEST_F(LevelInfoScreenTest, LooksRightWhileStanding)

@@ -9,6 +9,7 @@
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace flumora {
 
@@ -33,6 +34,35 @@ constexpr double SIDE_POINTER_HALF = 8;
 bool mentionsWhirl(const QString& text)
 {
     return text.contains(QLatin1String("whirl"));
+}
+
+// Boxes baked ahead of their bubbles, oldest first: a level's first tutorial step needs one or
+// two, and the levels warmed ahead are few.
+constexpr std::size_t BOXES_KEPT = 6;
+struct BoxAhead {
+    double width;
+    double height;
+    TutorialBubble::Pointing pointing;
+    FilteredBitmapDataPtr baked;
+};
+std::deque<BoxAhead>& boxesBakedAhead()
+{
+    static std::deque<BoxAhead> boxes;
+    return boxes;
+}
+
+FilteredBitmapDataPtr takeBoxAhead(double w, double h, TutorialBubble::Pointing pointing)
+{
+    auto& boxes = boxesBakedAhead();
+    for (auto it = boxes.begin(); it != boxes.end(); ++it)
+        if (it->width == w && it->height == h && it->pointing == pointing) {
+            FilteredBitmapDataPtr baked = std::move(it->baked);
+            boxes.erase(it);
+            if (baked && !baked->isDisposed())
+                return baked;
+            return nullptr;
+        }
+    return nullptr;
 }
 } // namespace
 
@@ -97,10 +127,32 @@ TutorialBubble::TutorialBubble(const QString& text, bool isTap, bool narrow) : m
 
 TutorialBubble::~TutorialBubble() = default;
 
+void TutorialBubble::bakeAhead(const QString& text, bool isTap, bool narrow)
+{
+    const auto bubble = std::make_shared<TutorialBubble>(text, isTap, narrow);
+    auto& boxes = boxesBakedAhead();
+    boxes.push_back({bubble->m_width, bubble->m_height, bubble->m_pointing, std::move(bubble->m_baked)});
+    bubble->shutdown();
+    while (boxes.size() > BOXES_KEPT) {
+        if (boxes.front().baked)
+            boxes.front().baked->dispose();
+        boxes.pop_front();
+    }
+}
+
+int TutorialBubble::boxesAhead()
+{
+    return static_cast<int>(boxesBakedAhead().size());
+}
+
 void TutorialBubble::bake()
 {
     runtime::Rect bounds;
-    m_baked = bakeBox(m_width, m_height, m_pointing, &bounds);
+    m_baked = takeBoxAhead(m_width, m_height, m_pointing);
+    if (m_baked)
+        bounds = boxBounds(m_width, m_height, m_pointing);
+    else
+        m_baked = bakeBox(m_width, m_height, m_pointing, &bounds);
     // Baked again, as sharp, when the window's scale changes.
     m_baked->setRecipe([w = m_width, h = m_height, pointing = m_pointing] { return bakeBox(w, h, pointing, nullptr); });
 
@@ -109,9 +161,8 @@ void TutorialBubble::bake()
     m_inner->addChild(m_picture);
 }
 
-FilteredBitmapDataPtr TutorialBubble::bakeBox(double w, double h, Pointing pointing, runtime::Rect* boundsOut)
+void TutorialBubble::drawBox(runtime::Shape& shape, double w, double h, Pointing pointing)
 {
-    runtime::Shape shape;
     auto& g = shape.graphics();
     g.beginFill(BUBBLE_COLOR, 1);
     g.drawRoundRect(-w / 2, -h / 2, w, h, CORNER, CORNER);
@@ -138,7 +189,19 @@ FilteredBitmapDataPtr TutorialBubble::bakeBox(double w, double h, Pointing point
         g.lineTo(flip * (w / 2 + w / 4), 0);
     }
     g.endFill();
+}
 
+runtime::Rect TutorialBubble::boxBounds(double w, double h, Pointing pointing)
+{
+    runtime::Shape shape;
+    drawBox(shape, w, h, pointing);
+    return shape.getBounds(&shape);
+}
+
+FilteredBitmapDataPtr TutorialBubble::bakeBox(double w, double h, Pointing pointing, runtime::Rect* boundsOut)
+{
+    runtime::Shape shape;
+    drawBox(shape, w, h, pointing);
     const runtime::Rect bounds = shape.getBounds(&shape);
     runtime::BitmapData drawn(std::max(1, static_cast<int>(std::ceil(bounds.width()))),
                               std::max(1, static_cast<int>(std::ceil(bounds.height()))), true, 0);

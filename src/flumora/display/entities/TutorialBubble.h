@@ -2,6 +2,7 @@
 #include "flumora/utils/FilteredBitmapData.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Filters.h"
+#include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/TextField.h"
 #include <QString>
@@ -63,11 +64,21 @@ public:
     // "click" → "touch" and "Click" → "Touch", anywhere in the text (case-sensitive).
     static QString rewriteClicks(const QString& text);
 
+    // Bakes the box of a bubble of that text, pointing down, ahead of the bubble: the next bubble
+    // that needs a box of that size and way takes it instead of baking its own. Only the last few
+    // boxes baked ahead are kept.
+    static void bakeAhead(const QString& text, bool isTap, bool narrow = false);
+    // Boxes baked ahead and not taken yet.
+    static int boxesAhead();
+
 private:
     void bake();
     // The box with its pointer, beveled and outlined; `bounds` receives where the box's own
     // drawing lies (its centre is the origin).
     static FilteredBitmapDataPtr bakeBox(double width, double height, Pointing pointing, runtime::Rect* bounds);
+    // The box with its pointer as a vector drawing, and where that lies.
+    static void drawBox(runtime::Shape& shape, double width, double height, Pointing pointing);
+    static runtime::Rect boxBounds(double width, double height, Pointing pointing);
     runtime::Point innerPositionFor(Pointing pointing) const;
 
     QString m_text;

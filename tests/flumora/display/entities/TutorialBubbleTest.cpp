@@ -115,3 +115,26 @@ TEST_F(TutorialBubbleTest, GrowsInAfterAPauseAndShutsDown)
     EXPECT_EQ(bubble->numChildren(), 0);
     EXPECT_TRUE(picture->isDisposed());
 }
+
+// A box baked ahead is taken by the next bubble of that size and looks as one baked then; a bubble
+// of another size bakes its own.
+TEST_F(TutorialBubbleTest, ABoxBakedAheadIsTakenByTheNextBubbleOfItsSize)
+{
+    const QString text = QStringLiteral("Touch this pipe to turn it.");
+    const QImage bakedThen = TutorialBubble(text, true).picture()->bitmapData()->image();
+    const int kept = TutorialBubble::boxesAhead();
+    TutorialBubble::bakeAhead(text, true);
+    ASSERT_EQ(TutorialBubble::boxesAhead(), kept + 1);
+    {
+        TutorialBubble other(text, false); // no continue line: a shorter box
+        EXPECT_EQ(TutorialBubble::boxesAhead(), kept + 1);
+    }
+    auto bubble = std::make_shared<TutorialBubble>(text, true);
+    EXPECT_EQ(TutorialBubble::boxesAhead(), kept);
+    EXPECT_EQ(bubble->picture()->bitmapData()->image(), bakedThen);
+    const QImage shown = bubble->picture()->bitmapData()->image();
+    // Turned another way, it bakes that box.
+    bubble->point(TutorialBubble::Pointing::Up);
+    EXPECT_NE(bubble->picture()->bitmapData()->image(), shown);
+    bubble->shutdown();
+}
