@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace runtime {
 
@@ -496,23 +497,16 @@ void BitmapData::beginRemake()
     ++recipes().remakeRound;
 }
 
-int BitmapData::remakeAll()
+void BitmapData::remakeAll()
 {
     beginRemake();
-    const double target = clampScale(defaultScale());
-    // A copy: recipes make pictures, some with recipes of their own.
-    const std::vector<std::weak_ptr<BitmapData>> list = recipes().list;
-    int made = 0;
-    for (const auto& weak : list)
-        if (const BitmapDataPtr picture = weak.lock(); picture && picture->staleFor(target) && picture->remake())
-            ++made;
-    recipes().prune();
-    return made;
+    remakeSome(std::numeric_limits<double>::infinity());
 }
 
 size_t BitmapData::remakeSome(double budgetMs)
 {
     const double target = clampScale(defaultScale());
+    // A list of their own: recipes make pictures, some with recipes of their own.
     std::vector<BitmapDataPtr> stale;
     for (const auto& weak : recipes().list)
         if (BitmapDataPtr picture = weak.lock(); picture && picture->staleFor(target))

@@ -101,8 +101,8 @@ public:
         return picture;
     }
     // Makes again, at the current output scale, every live picture with a recipe that was made
-    // for another one; returns how many were made. The stage calls it when its output scale changes.
-    static int remakeAll();
+    // for another one. The stage calls it when its output scale changes.
+    static void remakeAll();
     // The same, spread over frames: a new scale is announced once (beginRemake), then each call
     // makes stale pictures again until `budgetMs` has gone by (at least one, so every call gets
     // on), those on a stage first, then the ones kept for later. Returns how many are left. A
