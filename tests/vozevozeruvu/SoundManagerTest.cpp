@@ -210,10 +210,14 @@ protected:
     // What the channel adds to silence, `count` frames at a time for `total` frames.
     std::vector<std::uint8_t> pull(MusicChannel& channel, std::size_t total, std::size_t count)
     {
+        const auto ch = static_cast<std::size_t>(output.channels);
+        std::vector<std::int32_t> sum(total * ch, 0);
+        for (std::size_t at = 0; at < total; at += count)
+            channel.mix(sum.data() + at * ch, std::min(count, total - at));
         std::vector<std::uint8_t> out(total * frameBytes, 0);
-        for (std::size_t at = 0; at < total; at += count) {
-            const std::size_t n = std::min(count, total - at);
-            channel.mix(out.data() + at * frameBytes, static_cast<int>(n * frameBytes));
+        for (std::size_t i = 0; i < sum.size(); ++i) {
+            const auto v = static_cast<std::int16_t>(std::clamp(sum[i], -32768, 32767));
+            std::memcpy(out.data() + i * sizeof v, &v, sizeof v);
         }
         return out;
     }
@@ -227,7 +231,7 @@ protected:
 TEST_F(MusicChannelTest, ALoopRunsOnIntoItsStartSampleForSample)
 {
     ASSERT_GT(frames, 5000u) << "resampled to the mixer's rate";
-    MusicChannel channel(output.sampleFormat);
+    MusicChannel channel(output);
     channel.play(track, true);
     // Odd pieces, so the seam falls inside one of them.
     const auto out = pull(channel, 2 * frames + 100, 777);
@@ -239,7 +243,7 @@ TEST_F(MusicChannelTest, ALoopRunsOnIntoItsStartSampleForSample)
 
 TEST_F(MusicChannelTest, AJingleStopsAtItsEndAndSilenceFollows)
 {
-    MusicChannel channel(output.sampleFormat);
+    MusicChannel channel(output);
     channel.play(track, false);
     const auto out = pull(channel, frames + 500, 1024);
     EXPECT_EQ(std::memcmp(out.data(), source(0), frames * frameBytes), 0);
@@ -254,7 +258,7 @@ TEST_F(MusicChannelTest, AJingleStopsAtItsEndAndSilenceFollows)
 
 TEST_F(MusicChannelTest, AMutedTrackKeepsItsTimeAndComesBackWhereItIs)
 {
-    MusicChannel channel(output.sampleFormat);
+    MusicChannel channel(output);
     channel.play(track, true);
     channel.setVolume(0);
     const auto silent = pull(channel, 1000, 1000);
@@ -266,8 +270,10 @@ TEST_F(MusicChannelTest, AMutedTrackKeepsItsTimeAndComesBackWhereItIs)
 
     channel.stop();
     EXPECT_FALSE(channel.isPlaying());
-    const auto after = pull(channel, 10, 10);
-    EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](std::uint8_t b) { return b == 0; }));
+    // It plays on for the few milliseconds of its ramp down, then adds nothing.
+    const std::size_t ramp = Ramp::framesAt(output.rate);
+    const auto after = pull(channel, ramp + 10, 64);
+    EXPECT_TRUE(std::all_of(after.begin() + ramp * frameBytes, after.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST_F(MusicChannelTest, BytesThatAreNoMusicGiveNoTrack)
