@@ -19,23 +19,30 @@
 using namespace vozevozeruvu;
 
 namespace {
-// A mono 16-bit PCM WAV of `frames` samples at 22050 Hz: a quiet tone, each sample unlike its neighbours.
+// A 16-bit PCM WAV of the samples (interleaved, little-endian).
+QByteArray wavOf(const QByteArray& pcm, int channels, int rate)
+{
+    QByteArray out;
+    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
+    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
+    const auto ch = static_cast<quint16>(channels);
+    out.append("RIFF");
+    u32(36 + pcm.size());
+    out.append("WAVEfmt ");
+    u32(16); u16(1); u16(ch); u32(rate); u32(rate * ch * 2); u16(ch * 2); u16(16);
+    out.append("data");
+    u32(pcm.size());
+    out.append(pcm);
+    return out;
+}
+
+// A mono WAV of `frames` samples at 22050 Hz: a quiet tone, each sample unlike its neighbours.
 QByteArray wav(int frames)
 {
     QByteArray pcm(frames * 2, Qt::Uninitialized);
     for (int i = 0; i < frames; ++i)
         qToLittleEndian<qint16>(static_cast<qint16>(2000 * std::sin(i * 0.05) + (i % 7) * 50), pcm.data() + 2 * i);
-    QByteArray out;
-    auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
-    auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
-    out.append("RIFF");
-    u32(36 + pcm.size());
-    out.append("WAVEfmt ");
-    u32(16); u16(1); u16(1); u32(22050); u32(22050 * 2); u16(2); u16(16);
-    out.append("data");
-    u32(pcm.size());
-    out.append(pcm);
-    return out;
+    return wavOf(pcm, 1, 22050);
 }
 
 QString writeWav(const QTemporaryDir& dir, const QString& name, double seconds)
@@ -308,21 +315,10 @@ protected:
             toneSlope = std::max(toneSlope, std::abs(s[(f + 1) * ch] - s[f * ch]));
         ramp = Ramp::framesAt(output.rate);
     }
-    // A track of 16-bit samples in the output's format, as a WAV the mixer reads.
+    // A track of 16-bit samples in the output's format.
     MusicTrackPtr rawTrack(const QByteArray& pcm) const
     {
-        QByteArray out;
-        auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
-        auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
-        const auto ch = static_cast<quint16>(output.channels);
-        out.append("RIFF");
-        u32(36 + pcm.size());
-        out.append("WAVEfmt ");
-        u32(16); u16(1); u16(ch); u32(output.rate); u32(output.rate * ch * 2); u16(ch * 2); u16(16);
-        out.append("data");
-        u32(pcm.size());
-        out.append(pcm);
-        return MusicTrack::decode(out, QStringLiteral("tone"), output);
+        return MusicTrack::decode(wavOf(pcm, output.channels, output.rate), QStringLiteral("tone"), output);
     }
     std::vector<std::int16_t> samplesOf(const std::vector<std::uint8_t>& bytes) const
     {
