@@ -8,10 +8,8 @@
 # volume stored at 0 ("music only"), so that what the music does where it changes or stops is not
 # hidden under the effects that start at the same moments.
 #   mix:        the peak, and the samples at full scale (clipped)
-#   music only: every place where the music goes into silence or comes out of it (a stop, a
-#               change to the win jingle, which begins in silence, a start), with the one-sample
-#               step there and the largest step of the music itself beside it: a track cut or
-#               started mid-waveform steps far beyond its own slope, a ramp or a fade does not
+#   music only: the clicks, where a track is cut or started mid-waveform: the one-sample step
+#               there beside the music's own steps (a ramp or a fade makes none)
 #
 # Needs Xvfb and xdotool: scripts/bootstrap measure installs them.
 # Usage: bench/sound_record.sh [path/to/flumora ...]   (default: build/release/flumora)
@@ -63,6 +61,7 @@ for bin in "${BINS[@]}"; do
     python3 - "$bin" "$WORK/$name-mix.raw" "$WORK/$name-music.raw" <<'PY'
 import math, re, sys
 from array import array
+from collections import deque
 
 RATE, CH = 44100, 2
 def read(path):
@@ -81,35 +80,31 @@ full = sum(1 for v in mix if v >= 32767 or v <= -32767)
 print(f"{sys.argv[1]}")
 print(f"  mix:        {len(mix) / CH / RATE:5.1f} s, peak {peak} ({db(peak):+.2f} dBFS), {full} samples at full scale")
 
-# Where the music goes into silence or comes out of it (a stop, a change to a track that begins
-# in silence, a start): the one-sample step at the edge, and the largest step of the music itself
-# over the 5 ms on its side of the edge. A cut mid-waveform steps by far more than the music does.
+# Clicks: where the waveform turns a corner far sharper than the music itself does (a track cut
+# or started mid-waveform), found by the second difference s[n+1] - 2 s[n] + s[n-1], which a
+# step makes as large as the step and band-limited music keeps small: more than four times (and
+# 16 LSB more than) the largest one of the 5 ms before. For each: the one-sample step there, and
+# the largest one-sample step of the music over the 5 ms before.
 frames = len(music) // CH
-def quiet(f):
-    return all(abs(music[f * CH + c]) <= QUIET for c in range(CH))
 def step(f):  # from frame f to f + 1
     return max(abs(music[(f + 1) * CH + c] - music[f * CH + c]) for c in range(CH))
-QUIET, RUN, SIDE = 16, RATE // 500, RATE // 200  # silence: 2 ms at -66 dBFS or less
-edges, f = [], 0
-while f < frames:
-    if not quiet(f):
-        f += 1
-        continue
-    g = f
-    while g < frames and quiet(g):
-        g += 1
-    if g - f >= RUN:
-        if f > SIDE:
-            edges.append((f - 1, "into silence", step(f - 1), max(step(h) for h in range(f - 1 - SIDE, f - 1))))
-        if g + SIDE < frames - RATE // 2:  # the recording's end is where the game was stopped
-            edges.append((g - 1, "out of silence", step(g - 1), max(step(h) for h in range(g, g + SIDE))))
-    f = g
+corner = [0] * frames
+for f in range(1, frames - 1):
+    corner[f] = max(abs(music[(f + 1) * CH + c] - 2 * music[f * CH + c] + music[(f - 1) * CH + c]) for c in range(CH))
+SIDE = RATE // 200
+clicks, recent = [], deque()  # recent: (frame, corner), falling from front to back
+for f in range(1, frames - 1):
+    while recent and recent[0][0] < f - SIDE:
+        recent.popleft()
+    if corner[f] > 4 * (recent[0][1] if recent else 0) + 16:
+        clicks.append((f, step(f), max((step(g) for g in range(max(0, f - SIDE), f)), default=0)))
+    while recent and recent[-1][1] <= corner[f]:
+        recent.pop()
+    recent.append((f, corner[f]))
 mpeak = max(max(music), -min(music))
-print(f"  music only: {frames / RATE:5.1f} s, peak {mpeak} ({db(mpeak):+.2f} dBFS); the edges of silence:")
-for f, kind, s, own in edges:
-    if max(s, own) < 32:
-        continue  # a faint tail flickering about the threshold of silence (the jingle's end)
-    print(f"    {f / RATE:6.3f} s, {kind:14s}: a step of {s:5d} LSB where the music's own steps reach {own} LSB")
+print(f"  music only: {frames / RATE:5.1f} s, peak {mpeak} ({db(mpeak):+.2f} dBFS), {len(clicks)} clicks")
+for f, s, own in clicks:
+    print(f"    at {f / RATE:6.3f} s: a step of {s} LSB ({db(s):+.1f} dBFS) where the music's own steps reached {own} LSB")
 
 # What the game logs of its music (a game that logs it), counted from the moment the audio
 # opened: the recording's start, give or take the device's pace.
