@@ -26,29 +26,9 @@ BINS=("$@")
 [ ${#BINS[@]} -gt 0 ] || BINS=(build/release/flumora)
 RUNS=${RUNS:-3}
 SPAN=${SPAN:-20}
-"$(dirname "$0")/../scripts/bootstrap" measure
-for tool in Xvfb xdotool python3; do
-    command -v "$tool" >/dev/null || { echo "idle_cpu: $tool is missing (Debian: xvfb, xdotool, python3)" >&2; exit 2; }
-done
-for bin in "${BINS[@]}"; do
-    [ -x "$bin" ] || { echo "idle_cpu: no game at $bin (make bench builds build/release/flumora)" >&2; exit 2; }
-done
+ME=idle_cpu
+source "$(dirname "$0")/game_window.sh"
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-    if [ -n "$GAME_PID" ]; then kill "$GAME_PID" 2>/dev/null || true; fi
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-stop() { # ends a process of ours and waits until it is gone
-    kill "$1" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-    kill -9 "$1" 2>/dev/null || true
-}
 cpu_ns() { # CPU time of each thread of the game in nanoseconds: "<tid> <thread name> <ns>" lines
     for task in /proc/"$GAME_PID"/task/*; do
         echo "${task##*/} $(tr ' ' _ <"$task/comm" 2>/dev/null) $(awk '{ print $1 }' "$task/schedstat" 2>/dev/null)"
@@ -90,11 +70,7 @@ PY
 for run in $(seq 1 "$RUNS"); do
     for which in "${!BINS[@]}"; do
         bin=${BINS[$which]}
-        exec 3>"$WORK/display"
-        Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-        export DISPLAY=":$(cat "$WORK/display")"
+        open_screen
         rm -rf "$WORK/home" && mkdir -p "$WORK/home"
         HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data" XDG_CONFIG_HOME="$WORK/home/config" \
             SDL_AUDIODRIVER=dummy QT_LOGGING_RULES="runtime.frames.debug=true" \
@@ -137,8 +113,7 @@ PY
         read -r -a g <<<"$gaps"
         echo "run $run, $bin: title ${title[0]} %, still board ${board[0]} %, pause menu ${pause[0]} %;" \
              "gaps within 31-35 ms (share, count, longest): title ${g[0]} ${g[1]} ${g[2]}, level start ${g[3]} ${g[4]} ${g[5]}" >&2
-        stop "$GAME_PID"; GAME_PID=""
-        stop "$XVFB_PID"; XVFB_PID=""
+        close_screen
     done
 done
 
