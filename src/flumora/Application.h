@@ -45,6 +45,7 @@ class MatchLevelView;
 class PauseMenu;
 class ProfileModal;
 class Profiles;
+class ScoreEvent;
 class SummaryScreen;
 class TitleScreen;
 class UIEvent;
@@ -292,6 +293,8 @@ private:
     void listenToController();
     void onLevelFail();
     void onLevelWin(GameEvent& event);
+    // A controller's points (campaign and match alike): counted only for a campaign level in play.
+    void onGainScore(ScoreEvent& event);
     void showSummary(const GameEvent& result);
     // Takes the level in play off the display and stops everything of it that is still pending.
     void tearDownLevel();
@@ -379,6 +382,7 @@ private:
     runtime::ListenerId m_addedId = 0;
     std::vector<runtime::ListenerId> m_controllerListeners;
     runtime::ListenerId m_matchWinListener = 0;
+    runtime::ListenerId m_matchScoreListener = 0;
     // The milestone dialogs on display, by modal name, with their listeners.
     struct MilestoneModal {
         std::shared_ptr<runtime::Sprite> dialog;

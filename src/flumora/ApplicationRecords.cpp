@@ -174,13 +174,9 @@ void Application::showProfile()
     m_profileListener = m_profileModal->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onProfileAction(e); });
 }
 
-void Application::onProfileAction(UIEvent& event)
+void Application::onProfileAction(UIEvent&)
 {
-    if (event.action == ProfileModal::ACCEPT) {
-        const QVariantMap params = event.params.value_or(QVariantMap());
-        updateProfiles(params.value(QStringLiteral("selected")).toString(),
-                       params.value(QStringLiteral("remaining")).toStringList());
-    }
+    // On "accept" the dialog has already handed its edits to updateProfiles.
     auto dialog = std::move(m_profileModal);
     m_profileModal.reset();
     UIManager::getInstance().removeModal(kProfileModal);

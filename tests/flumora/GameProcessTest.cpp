@@ -213,8 +213,8 @@ TEST_F(GameProcess, SigtermInTheMiddleOfALevelStoresTheProgressAndEndsTheGame)
     // What the store holds from here on is what the signal's exit path writes.
     ASSERT_TRUE(QFile::remove(store->filePath()));
     ASSERT_TRUE(terminateAndWait(game, said)) << "still running 10 s after SIGTERM\n" << said.toStdString();
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0);
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(game.exitCode(), 0) << said.toStdString();
 
     const auto profiles = vozevozeruvu::SOSaveStateManagerImpl::create(Application::APP_ID + Application::VERSION, storeDir)
                               ->storedForm("profiles");
