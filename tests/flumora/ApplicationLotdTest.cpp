@@ -103,26 +103,6 @@ QByteArray dailyLevelsWith(const QByteArray& from, const QByteArray& to)
     return text.replace(at, from.size(), to);
 }
 
-// Everything the program logs while it lives, the lines of the level checks among it.
-class LogCapture {
-public:
-    LogCapture() : m_previous(qInstallMessageHandler(keep)) { lines().clear(); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList& lines()
-    {
-        static QStringList all;
-        return all;
-    }
-    bool has(const QString& part) const
-    {
-        return std::any_of(lines().cbegin(), lines().cend(), [&part](const QString& line) { return line.contains(part); });
-    }
-
-private:
-    static void keep(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
-    QtMessageHandler m_previous;
-};
-
 } // namespace
 
 class ApplicationLotd : public ApplicationHarness {
