@@ -1,9 +1,13 @@
-// Tutorial text from a level file through the sanitiser into a baked tutorial bubble. The first
-// byte chooses a tap bubble (bit 0) and the narrow one (bit 1); the rest is the text, as UTF-8.
-// Whatever the text, the bubble is no taller than its field shows and asks for no picture beyond
-// the runtime's cap: either would end the run as a finding.
+// Tutorial text from a level file, cut as the level reader cuts it, through the sanitiser into a
+// baked tutorial bubble. The first byte chooses a tap bubble (bit 0) and the narrow one (bit 1);
+// the rest is the text, as UTF-8. Whatever the text, the bubble is no taller than its field shows
+// and asks for no picture beyond the runtime's cap: either would end the run as a finding. The
+// seeds include the longest and tallest texts a step may hold, and `fuzz/run` lets inputs be as
+// long as a step's text from the start, so that long texts are explored, not only grown towards.
 #include "FuzzSetup.h"
 #include "flumora/display/entities/TutorialBubble.h"
+#include "flumora/level/LevelDef.h"
+#include "flumora/level/xml/LevelValidator.h"
 #include "runtime/PictureLimit.h"
 #include "runtime/Stage.h"
 #include <cstddef>
@@ -30,7 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     runtime::Stage& stage = fuzz::sharedStage(); // the bubble's tweens and sounds run on its clock
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+    // What the level reader lets through to the bubble.
+    flumora::LevelDef level;
+    level.tutorialmessages.append(
+        flumora::TutorialMsgDef(QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1))));
+    flumora::LevelValidator::trimToLimits(level);
+    const QString text = level.tutorialmessages.first().message;
     const std::int64_t refusedBefore = runtime::PictureLimit::refusals();
     auto bubble = std::make_shared<flumora::TutorialBubble>(text, (data[0] & 1) != 0, (data[0] & 2) != 0);
     if (bubble->bubbleHeight() > MAX_BUBBLE_HEIGHT)
