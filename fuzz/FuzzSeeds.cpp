@@ -56,6 +56,9 @@ int writeLevels(const vozevozeruvu::Asset& collection, const QDir& levels, const
             const bool tap = step.waitForSwapTiles.isEmpty() && step.waitForDragTiles.isEmpty() && !step.waitForSelectTile;
             writeFile(tutorial.filePath(QStringLiteral("%1-%2-%3.txt").arg(collection.name).arg(i).arg(s)),
                       QByteArray(1, tap ? '\x01' : '\x00') + step.message.toUtf8());
+            // And repeated to the longest a step may be.
+            writeFile(tutorial.filePath(QStringLiteral("%1-%2-%3-long.txt").arg(collection.name).arg(i).arg(s)),
+                      QByteArray(1, tap ? '\x05' : '\x04') + step.message.toUtf8());
         }
     }
     return written;
@@ -80,7 +83,7 @@ int writeLongTutorials(const QDir& tutorial)
     };
     int written = 0;
     for (const auto& [name, text] : texts)
-        for (const char flags : {'\x00', '\x01', '\x03'})
+        for (const char flags : {'\x00', '\x01', '\x03', '\x05'})
             written += writeFile(tutorial.filePath(QStringLiteral("long-%1-%2.txt").arg(QLatin1String(name)).arg(int(flags))),
                                  QByteArray(1, flags) + text.toUtf8());
     return written;
