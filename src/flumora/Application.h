@@ -312,6 +312,10 @@ private:
     void closeMilestoneModals();
     void closePauseMenu();
     void applyVolumes();
+    // What the player is told on the title about the store as it was opened; empty: nothing.
+    QString storeOpenedNotice() const;
+    // Tells the player on the status line that a save failed ("progress", "settings") and why.
+    void tellSaveFailed(const QString& what);
     // A stored progress form becomes the campaign.
     void loadCampaignForm(const QVariantMap& form);
     // The model the flow plays with from now on: the campaign's or a levels-of-the-day run's.
