@@ -9,10 +9,11 @@ ListenerId g_nextListenerId = 1;
 std::uint64_t g_nextOrder = 1;
 } // namespace
 
-EventDispatcher::EventDispatcher() = default;
+EventDispatcher::EventDispatcher() : m_presence(std::make_shared<DispatcherPresence>(DispatcherPresence{this})) {}
 
 EventDispatcher::~EventDispatcher()
 {
+    m_presence->dispatcher = nullptr;
     // A dispatch still running on this object holds the entries; marking them keeps it from
     // calling listeners of an object that is gone.
     for (auto& e : m_listeners)
@@ -70,6 +71,11 @@ void EventDispatcher::removeAllEventListeners()
         e->removed = true;
     m_listeners.clear();
     onListenersRemoved();
+}
+
+bool EventDispatcher::hasListener(ListenerId id) const
+{
+    return std::any_of(m_listeners.begin(), m_listeners.end(), [id](const std::shared_ptr<Entry>& e) { return e->id == id; });
 }
 
 bool EventDispatcher::hasEventListener(const QString& type) const

@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/Event.h"
+#include "runtime/Subscription.h"
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -9,8 +10,6 @@
 namespace runtime {
 
 using Listener = std::function<void(Event&)>;
-// Identifies one added listener; 0 is never used.
-using ListenerId = std::uint64_t;
 
 // Listeners by type with capture flag and priority: higher priority first, then order of adding.
 // Adding or removing listeners while an event is being dispatched is safe: a listener added during
@@ -36,6 +35,16 @@ public:
             },
             useCapture, priority);
     }
+    // The same, held by a subscription: the listener goes when the subscription does.
+    Subscription listen(const QString& type, Listener listener, bool useCapture = false, int priority = 0)
+    {
+        return Subscription(*this, addEventListener(type, std::move(listener), useCapture, priority));
+    }
+    template <class T>
+    Subscription listen(const QString& type, std::function<void(T&)> fn, bool useCapture = false, int priority = 0)
+    {
+        return Subscription(*this, on<T>(type, std::move(fn), useCapture, priority));
+    }
     void removeEventListener(ListenerId id);
     void removeEventListeners(const QString& type);
     void removeAllEventListeners();
@@ -43,6 +52,10 @@ public:
     // Listeners of this object for the type in the given phase flag.
     bool hasEventListener(const QString& type, bool useCapture) const;
     int listenerCount(const QString& type) const;
+    // Whether the listener with this id is still in place.
+    bool hasListener(ListenerId id) const;
+    // What subscriptions watch to tell whether this dispatcher still exists.
+    std::weak_ptr<DispatcherPresence> presence() const { return m_presence; }
 
     // Dispatches on this object (display objects run capture, target and bubble phases through
     // the tree). An event that is already being dispatched is cloned first. Returns false when
@@ -73,6 +86,7 @@ private:
     };
     // Kept in calling order: higher priority first, then order of adding.
     std::vector<std::shared_ptr<Entry>> m_listeners;
+    std::shared_ptr<DispatcherPresence> m_presence;
     static inline int s_activeDispatches = 0;
     virtual void onListenerAdded(const QString& type) {}
     virtual void onListenersRemoved() {}

@@ -2,6 +2,7 @@
 list(APPEND RUNTIME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Event.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EventDispatcher.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Subscription.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MouseEvent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeyboardEvent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FocusEvent.cpp

@@ -1,6 +1,7 @@
 # Events, tree, pointer routing, the frame loop and tweens.
 list(APPEND RUNTIME_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/EventDispatchTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SubscriptionTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PointerRoutingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameOrderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TweenTest.cpp
