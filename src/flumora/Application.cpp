@@ -108,7 +108,7 @@ Application::Application()
     s_instance = this;
     m_workAhead = std::make_unique<WorkAhead>();
     // Start-up needs the stage; the preloader adds the application to it right after making it.
-    m_addedId = addEventListener(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event&) { init(); });
+    m_added = listen(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event&) { init(); });
 }
 
 Application::~Application()
@@ -164,9 +164,9 @@ std::function<void()> Application::whileAlive(std::function<void()> fn)
 std::function<void()> Application::forThisLevel(std::function<void()> fn)
 {
     std::weak_ptr<runtime::EventDispatcher> self = weak_from_this();
-    std::weak_ptr<int> token = m_levelToken;
-    return [self, token, fn = std::move(fn)] {
-        if (self.lock() && token.lock())
+    runtime::LifeToken::Watch level = m_levelToken.watch();
+    return [self, level, fn = std::move(fn)] {
+        if (self.lock() && level.alive())
             fn();
     };
 }
@@ -295,7 +295,7 @@ void Application::init()
     if (m_started)
         return;
     m_started = true;
-    removeEventListener(m_addedId);
+    m_added.reset();
     runtime::Stage* stage = this->stage();
 
     // The driver lives on the stage's listeners; its house ad goes above the whole application.

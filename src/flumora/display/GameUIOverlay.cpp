@@ -156,7 +156,7 @@ GameUIOverlay::GameUIOverlay(std::shared_ptr<GameStateModel> model, bool allowHi
 
 GameUIOverlay::~GameUIOverlay()
 {
-    runtime::Tween::killDelayedCallsTo(m_showOwner.get());
+    runtime::Tween::killDelayedCallsTo(m_showOwner.key());
 }
 
 std::shared_ptr<runtime::Sprite> GameUIOverlay::makeButton(const vozevozeruvu::Asset& face, const QString& action)
@@ -174,15 +174,15 @@ void GameUIOverlay::listen(const std::shared_ptr<runtime::Sprite>& button, const
     std::weak_ptr<runtime::Sprite> weakButton = button;
     ButtonListeners entry;
     entry.button = button;
-    entry.click = button->addEventListener(runtime::MouseEvent::CLICK, [this, weakButton, action](runtime::Event&) {
+    entry.listening += button->listen(runtime::MouseEvent::CLICK, [this, weakButton, action](runtime::Event&) {
         if (auto b = weakButton.lock())
             press(b, action);
     });
-    entry.out = button->addEventListener(runtime::MouseEvent::MOUSE_OUT, [weakButton](runtime::Event&) {
+    entry.listening += button->listen(runtime::MouseEvent::MOUSE_OUT, [weakButton](runtime::Event&) {
         if (auto b = weakButton.lock())
             b->setFilters({});
     });
-    m_buttonListeners.push_back(entry);
+    m_buttonListeners.push_back(std::move(entry));
 }
 
 void GameUIOverlay::layout()
@@ -322,7 +322,7 @@ void GameUIOverlay::show(bool doFast)
         runtime::Tween::delayedCall(1, [this] {
             setVisible(true);
             setAlpha(1);
-        }, m_showOwner.get());
+        }, m_showOwner.key());
         return;
     }
     setVisible(true);
@@ -336,7 +336,7 @@ void GameUIOverlay::hide(bool)
 {
     // A fade-in still running must not bring the overlay back.
     runtime::Tween::killTweensOf(this);
-    runtime::Tween::killDelayedCallsTo(m_showOwner.get());
+    runtime::Tween::killDelayedCallsTo(m_showOwner.key());
     setVisible(false);
     setAlpha(0);
 }
@@ -431,11 +431,10 @@ void GameUIOverlay::press(const std::shared_ptr<runtime::Sprite>& button, const 
 void GameUIOverlay::shutdown()
 {
     runtime::Tween::killTweensOf(this);
-    runtime::Tween::killDelayedCallsTo(m_showOwner.get());
+    runtime::Tween::killDelayedCallsTo(m_showOwner.key());
     for (auto& entry : m_buttonListeners) {
         runtime::Tween::killTweensOf(entry.button.get());
-        entry.button->removeEventListener(entry.click);
-        entry.button->removeEventListener(entry.out);
+        entry.listening.clear();
         removeChild(entry.button.get());
     }
     m_buttonListeners.clear();
