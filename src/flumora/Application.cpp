@@ -311,11 +311,8 @@ void Application::init()
         m_nw = std::make_shared<vozevozeruvu::TouchHostBridge>(APP_ID, this);
     setNw(m_nw);
     if (m_nw->catchEscape()) {
-        std::weak_ptr<runtime::EventDispatcher> self = weak_from_this();
-        stage->on<runtime::KeyboardEvent>(runtime::KeyboardEvent::KEY_UP, [self](runtime::KeyboardEvent& e) {
-            if (auto app = self.lock())
-                static_cast<Application*>(app.get())->onKey(e);
-        });
+        m_escapeKey = stage->listen<runtime::KeyboardEvent>(runtime::KeyboardEvent::KEY_UP,
+                                                            [this](runtime::KeyboardEvent& e) { onKey(e); });
     }
     initApp();
 }
@@ -369,7 +366,7 @@ void Application::initApp()
 
     m_gameStateModel->addSubscriber(m_gameUIOverlay);
     ui.addInteractiveOverlay(m_gameUIOverlay);
-    m_gameUIOverlay->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onOverlayAction(e); });
+    m_overlayListener = m_gameUIOverlay->listen<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onOverlayAction(e); });
 
     showSplashScreen();
     // Read a slice a frame while the splash shows (nothing needs it before the title), together

@@ -385,6 +385,8 @@ private:
 
     bool m_started = false;
     runtime::Subscription m_added;
+    // The host's escape key on the stage, and the HUD's buttons: heard while the application lives.
+    runtime::Subscription m_escapeKey, m_overlayListener;
     runtime::Subscriptions m_controllerListeners;
     runtime::Subscription m_matchWinListener;
     runtime::Subscription m_matchScoreListener;

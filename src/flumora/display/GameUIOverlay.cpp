@@ -119,11 +119,11 @@ GameUIOverlay::GameUIOverlay(std::shared_ptr<GameStateModel> model, bool allowHi
     m_muteButton->setButtonMode(true);
     m_muteButton->setMouseChildren(false);
     m_muteButton->setVisible(Application::ENVIRONMENT == GameEnvironment::WEB);
-    listen(m_muteButton, TOGGLE_MUTE);
+    listenToButton(m_muteButton, TOGGLE_MUTE);
     showMuteFace();
     if (m_allowHints) {
         m_hintButton = std::make_shared<OvalButton>(QString::number(gsModel ? gsModel->hintsLeft() : 0));
-        listen(m_hintButton, SHOW_HINT);
+        listenToButton(m_hintButton, SHOW_HINT);
     }
 
     m_scoreCounter = std::make_shared<ScoreCounter>(TEXT_COLOR, COUNTER_SIZE, QStringLiteral("right"),
@@ -165,11 +165,11 @@ std::shared_ptr<runtime::Sprite> GameUIOverlay::makeButton(const vozevozeruvu::A
     button->addChild(picture(face));
     button->setButtonMode(true);
     button->setMouseChildren(false);
-    listen(button, action);
+    listenToButton(button, action);
     return button;
 }
 
-void GameUIOverlay::listen(const std::shared_ptr<runtime::Sprite>& button, const QString& action)
+void GameUIOverlay::listenToButton(const std::shared_ptr<runtime::Sprite>& button, const QString& action)
 {
     std::weak_ptr<runtime::Sprite> weakButton = button;
     ButtonListeners entry;

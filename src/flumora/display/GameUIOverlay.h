@@ -134,7 +134,7 @@ public:
 private:
     std::shared_ptr<runtime::Sprite> makeButton(const vozevozeruvu::Asset& face, const QString& action);
     // Hears the button's presses (and clears its filters when the pointer leaves it).
-    void listen(const std::shared_ptr<runtime::Sprite>& button, const QString& action);
+    void listenToButton(const std::shared_ptr<runtime::Sprite>& button, const QString& action);
     void press(const std::shared_ptr<runtime::Sprite>& button, const QString& action);
     void showMuteFace();
     void layout();
