@@ -108,7 +108,7 @@ Application::Application()
     s_instance = this;
     m_workAhead = std::make_unique<WorkAhead>();
     // Start-up needs the stage; the preloader adds the application to it right after making it.
-    m_addedId = addEventListener(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event&) { init(); });
+    m_added = listen(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event&) { init(); });
 }
 
 Application::~Application()
@@ -164,9 +164,9 @@ std::function<void()> Application::whileAlive(std::function<void()> fn)
 std::function<void()> Application::forThisLevel(std::function<void()> fn)
 {
     std::weak_ptr<runtime::EventDispatcher> self = weak_from_this();
-    std::weak_ptr<int> token = m_levelToken;
-    return [self, token, fn = std::move(fn)] {
-        if (self.lock() && token.lock())
+    runtime::LifeToken::Watch level = m_levelToken.watch();
+    return [self, level, fn = std::move(fn)] {
+        if (self.lock() && level.alive())
             fn();
     };
 }
@@ -295,7 +295,7 @@ void Application::init()
     if (m_started)
         return;
     m_started = true;
-    removeEventListener(m_addedId);
+    m_added.reset();
     runtime::Stage* stage = this->stage();
 
     // The driver lives on the stage's listeners; its house ad goes above the whole application.
@@ -311,11 +311,8 @@ void Application::init()
         m_nw = std::make_shared<vozevozeruvu::TouchHostBridge>(APP_ID, this);
     setNw(m_nw);
     if (m_nw->catchEscape()) {
-        std::weak_ptr<runtime::EventDispatcher> self = weak_from_this();
-        stage->on<runtime::KeyboardEvent>(runtime::KeyboardEvent::KEY_UP, [self](runtime::KeyboardEvent& e) {
-            if (auto app = self.lock())
-                static_cast<Application*>(app.get())->onKey(e);
-        });
+        m_escapeKey = stage->listen<runtime::KeyboardEvent>(runtime::KeyboardEvent::KEY_UP,
+                                                            [this](runtime::KeyboardEvent& e) { onKey(e); });
     }
     initApp();
 }
@@ -369,7 +366,7 @@ void Application::initApp()
 
     m_gameStateModel->addSubscriber(m_gameUIOverlay);
     ui.addInteractiveOverlay(m_gameUIOverlay);
-    m_gameUIOverlay->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onOverlayAction(e); });
+    m_overlayListener = m_gameUIOverlay->listen<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onOverlayAction(e); });
 
     showSplashScreen();
     // Read a slice a frame while the splash shows (nothing needs it before the title), together

@@ -1,6 +1,7 @@
 #pragma once
 #include "flumora/awards/AwardDef.h"
 #include "flumora/level/LevelDef.h"
+#include "runtime/LifeToken.h"
 #include "runtime/Sprite.h"
 #include "runtime/TextField.h"
 #include "vozevozeruvu/bridge/HostBridgeTarget.h"
@@ -383,30 +384,32 @@ private:
     bool m_seenFirstAd = false;
 
     bool m_started = false;
-    runtime::ListenerId m_addedId = 0;
-    std::vector<runtime::ListenerId> m_controllerListeners;
-    runtime::ListenerId m_matchWinListener = 0;
-    runtime::ListenerId m_matchScoreListener = 0;
+    runtime::Subscription m_added;
+    // The host's escape key on the stage, and the HUD's buttons: heard while the application lives.
+    runtime::Subscription m_escapeKey, m_overlayListener;
+    runtime::Subscriptions m_controllerListeners;
+    runtime::Subscription m_matchWinListener;
+    runtime::Subscription m_matchScoreListener;
     // The milestone dialogs on display, by modal name, with their listeners.
     struct MilestoneModal {
         std::shared_ptr<runtime::Sprite> dialog;
-        runtime::ListenerId listener = 0;
+        runtime::Subscription listener;
     };
     std::map<QString, MilestoneModal> m_milestoneModals;
 
     // The level server's request with its time-out.
     std::unique_ptr<LevelServerRequest> m_levelRequest;
     std::function<void()> m_loadCompleteHandler;
-    runtime::ListenerId m_summaryListener = 0;
-    runtime::ListenerId m_pauseMenuListener = 0;
-    runtime::ListenerId m_profileListener = 0;
-    runtime::ListenerId m_trophyRoomListener = 0;
-    runtime::ListenerId m_storyListener = 0;
-    runtime::ListenerId m_championListener = 0;
+    runtime::Subscription m_summaryListener;
+    runtime::Subscription m_pauseMenuListener;
+    runtime::Subscription m_profileListener;
+    runtime::Subscription m_trophyRoomListener;
+    runtime::Subscription m_storyListener;
+    runtime::Subscription m_championListener;
     // The level files kept for the run, and what is made ahead of the screens.
     std::unique_ptr<WorkAhead> m_workAhead;
-    // Replaced at every level start and teardown: callbacks made for a level hold it weakly.
-    std::shared_ptr<int> m_levelToken = std::make_shared<int>(0);
+    // Renewed at every level start and teardown: callbacks made for a level watch it.
+    runtime::LifeToken m_levelToken;
 };
 
 } // namespace flumora

@@ -169,7 +169,7 @@ void Application::pause(bool immediate)
     m_pauseMenu = std::make_shared<PauseMenu>(!m_matchController && !isPlayingLotd());
     UIManager::getInstance().addModal(m_pauseMenu, kPauseMenu);
     m_pauseMenu->show(immediate);
-    m_pauseMenuListener = m_pauseMenu->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onPauseMenuAction(e); });
+    m_pauseMenuListener = m_pauseMenu->listen<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onPauseMenuAction(e); });
 }
 
 void Application::unpause(bool immediate)
@@ -197,8 +197,7 @@ void Application::closePauseMenu()
     auto menu = std::move(m_pauseMenu);
     m_pauseMenu.reset();
     UIManager::getInstance().removeModal(kPauseMenu);
-    menu->removeEventListener(m_pauseMenuListener);
-    m_pauseMenuListener = 0;
+    m_pauseMenuListener.reset();
     menu->shutdown();
 }
 

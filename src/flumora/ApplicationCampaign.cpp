@@ -141,31 +141,31 @@ void Application::playLevelInternal(const LevelDef& level)
 void Application::listenToController()
 {
     LevelController& c = *m_levelController;
-    auto& ids = m_controllerListeners;
-    ids.push_back(c.on<GameEvent>(GameEvent::LEVEL_FAIL, [this](GameEvent&) { onLevelFail(); }));
-    ids.push_back(c.on<GameEvent>(GameEvent::SECOND_TICK, [this](GameEvent& e) {
+    auto& listening = m_controllerListeners;
+    listening += c.listen<GameEvent>(GameEvent::LEVEL_FAIL, [this](GameEvent&) { onLevelFail(); });
+    listening += c.listen<GameEvent>(GameEvent::SECOND_TICK, [this](GameEvent& e) {
         if (m_gameUIOverlay && m_levelModel)
             m_gameUIOverlay->setTime(e.timeElapsed);
-    }));
-    ids.push_back(c.on<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent& e) { onLevelWin(e); }));
-    ids.push_back(c.on<ScoreEvent>(ScoreEvent::GAIN_SCORE, [this](ScoreEvent& e) { onGainScore(e); }));
-    ids.push_back(c.on<ScoreEvent>(ScoreEvent::MAKE_MOVE, [this](ScoreEvent&) { m_progress->countMove(); }));
-    ids.push_back(c.on<TutorialEvent>(TutorialEvent::TUTORIAL_START, [this](TutorialEvent&) {
+    });
+    listening += c.listen<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent& e) { onLevelWin(e); });
+    listening += c.listen<ScoreEvent>(ScoreEvent::GAIN_SCORE, [this](ScoreEvent& e) { onGainScore(e); });
+    listening += c.listen<ScoreEvent>(ScoreEvent::MAKE_MOVE, [this](ScoreEvent&) { m_progress->countMove(); });
+    listening += c.listen<TutorialEvent>(TutorialEvent::TUTORIAL_START, [this](TutorialEvent&) {
         m_gameUIOverlay->showSkipTutorial();
         m_gameUIOverlay->hideActionButtons();
         m_gameUIOverlay->hideStatusText();
-    }));
-    ids.push_back(c.on<TutorialEvent>(TutorialEvent::TUTORIAL_END, [this](TutorialEvent&) {
+    });
+    listening += c.listen<TutorialEvent>(TutorialEvent::TUTORIAL_END, [this](TutorialEvent&) {
         m_gameUIOverlay->hideSkipTutorial();
         m_gameUIOverlay->showActionButtons();
         m_gameUIOverlay->showStatusText();
-    }));
-    ids.push_back(c.on<GameEvent>(GameEvent::PATH_COMPLETE, [this](GameEvent&) {
+    });
+    listening += c.listen<GameEvent>(GameEvent::PATH_COMPLETE, [this](GameEvent&) {
         if (m_levelModel->hasActiveTutorial() || m_gameStateModel->levelIndex() > unsigned(kFastForwardHintLastLevel))
             return;
         m_gameUIOverlay->showFastforwardHint();
-    }));
-    ids.push_back(c.on<GameEvent>(GameEvent::PATH_INCOMPLETE, [this](GameEvent&) { m_gameUIOverlay->hideFastForwardHint(); }));
+    });
+    listening += c.listen<GameEvent>(GameEvent::PATH_INCOMPLETE, [this](GameEvent&) { m_gameUIOverlay->hideFastForwardHint(); });
 }
 
 void Application::onGainScore(ScoreEvent& event)
@@ -178,15 +178,12 @@ void Application::tearDownLevel()
 {
     // Whatever was scheduled for the old level (its failure's repeat, its start) must not reach
     // the next level or the title.
-    m_levelToken = std::make_shared<int>(0);
+    m_levelToken.renew();
     const bool wasPaused = m_levelModel && m_levelModel->isPaused;
 
-    if (m_levelController) {
-        for (runtime::ListenerId id : m_controllerListeners)
-            m_levelController->removeEventListener(id);
-        m_levelController->shutdown();
-    }
     m_controllerListeners.clear();
+    if (m_levelController)
+        m_levelController->shutdown();
     if (m_levelView) {
         runtime::Tween::killTweensOf(m_levelView.get());
         runtime::Tween::killDelayedCallsTo(m_levelView.get());
@@ -254,7 +251,7 @@ void Application::onLevelWin(GameEvent& event)
     if (const auto& background = m_backgroundLayer->getBackground())
         background->darken(0);
     m_gameUIOverlay->hide();
-    m_summaryListener = m_summaryScreen->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onSummaryAction(e); });
+    m_summaryListener = m_summaryScreen->listen<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onSummaryAction(e); });
 
     auto show = forThisLevel([this, result, oldTotal, newTotal] {
         m_summaryScreen->setVisible(true);
@@ -267,8 +264,7 @@ void Application::onLevelWin(GameEvent& event)
 
 void Application::onSummaryAction(UIEvent& event)
 {
-    m_summaryScreen->removeEventListener(m_summaryListener);
-    m_summaryListener = 0;
+    m_summaryListener.reset();
     GameStateModel& model = *m_gameStateModel;
     const QString action = event.action;
 
@@ -295,7 +291,7 @@ void Application::onSummaryAction(UIEvent& event)
         then = [this] { returnMainMenu(); };
     } else {
         qCWarning(lcApplication) << "summary action not known:" << action;
-        m_summaryListener = m_summaryScreen->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onSummaryAction(e); });
+        m_summaryListener = m_summaryScreen->listen<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onSummaryAction(e); });
         return;
     }
     EventLatch::create(*m_summaryScreen, UIEvent::HIDE_COMPLETE, forThisLevel([this, then] {

@@ -79,9 +79,9 @@ void Application::playMatchLevel(unsigned index, bool start)
     m_gameLayer->addChild(m_matchView);
     m_matchView->setColorBlindMode(s_config->colorBlindMode);
     // The controller keeps taking moves after a win; the first win of a level is the one that counts.
-    m_matchWinListener = m_matchController->on<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent&) { onMatchWin(); });
+    m_matchWinListener = m_matchController->listen<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent&) { onMatchWin(); });
     // The match controller sends no points today; any it sends are handled as the campaign's.
-    m_matchScoreListener = m_matchController->on<ScoreEvent>(ScoreEvent::GAIN_SCORE, [this](ScoreEvent& e) { onGainScore(e); });
+    m_matchScoreListener = m_matchController->listen<ScoreEvent>(ScoreEvent::GAIN_SCORE, [this](ScoreEvent& e) { onGainScore(e); });
 
     EventLatch::create(*m_matchView, UIEvent::SHOW_COMPLETE, forThisLevel([this] {
         m_matchController->startLevel();
@@ -109,8 +109,7 @@ void Application::playMatchLevel(unsigned index, bool start)
 
 void Application::onMatchWin()
 {
-    m_matchController->removeEventListener(m_matchWinListener);
-    m_matchWinListener = 0;
+    m_matchWinListener.reset();
     // Nothing to pause between the win and the next level.
     m_gameUIOverlay->hideActionButtons();
     if (m_levelInfo)
@@ -153,14 +152,11 @@ void Application::tearDownMatch()
 {
     if (!m_matchController && !m_matchView && !m_matchModel)
         return;
-    m_levelToken = std::make_shared<int>(0);
-    if (m_matchController) {
-        m_matchController->removeEventListener(m_matchWinListener);
-        m_matchController->removeEventListener(m_matchScoreListener);
+    m_levelToken.renew();
+    m_matchWinListener.reset();
+    m_matchScoreListener.reset();
+    if (m_matchController)
         m_matchController->shutdown();
-    }
-    m_matchWinListener = 0;
-    m_matchScoreListener = 0;
     if (m_matchView) {
         runtime::Tween::killTweensOf(m_matchView.get());
         runtime::Tween::killDelayedCallsTo(m_matchView.get());

@@ -178,7 +178,7 @@ void Application::showStory(int page, std::optional<LevelDef> next)
     closeStory();
     // Made right before it shows: it pictures the screen as it is now.
     m_storyScreen = std::make_shared<StoryScreen>(page, std::move(next));
-    m_storyListener = m_storyScreen->addEventListener(StoryScreen::CLOSE, [this](runtime::Event&) { onStoryClose(); });
+    m_storyListener = m_storyScreen->listen(StoryScreen::CLOSE, [this](runtime::Event&) { onStoryClose(); });
     UIManager::getInstance().addModal(m_storyScreen, kStoryScreen);
     m_isStoryShowing = true;
     SoundManager::getInstance().fadeOutMusic(kStoryMusicFade);
@@ -192,8 +192,7 @@ void Application::onStoryClose()
         return;
     UIManager::getInstance().removeModal(kStoryScreen);
     m_isStoryShowing = false;
-    story->removeEventListener(m_storyListener);
-    m_storyListener = 0;
+    m_storyListener.reset();
     const std::optional<LevelDef> next = story->nextLevelDef;
     if (next)
         playLevelInternal(*next);
@@ -210,8 +209,7 @@ void Application::closeStory()
     if (!story)
         return;
     UIManager::getInstance().removeModal(kStoryScreen);
-    story->removeEventListener(m_storyListener);
-    m_storyListener = 0;
+    m_storyListener.reset();
     story->shutdown();
 }
 
@@ -225,7 +223,7 @@ void Application::showWinScreen()
     m_championScreen = std::make_shared<ChampionScreen>(unsigned(std::max(0, m_campaignStateModel->score())));
     m_gameLayer->addChild(m_championScreen);
     m_championListener =
-        m_championScreen->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onChampionAction(e); });
+        m_championScreen->listen<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onChampionAction(e); });
 }
 
 void Application::closeChampionScreen()
@@ -234,8 +232,7 @@ void Application::closeChampionScreen()
     m_championScreen.reset();
     if (!champion)
         return;
-    champion->removeEventListener(m_championListener);
-    m_championListener = 0;
+    m_championListener.reset();
     std::weak_ptr<ChampionScreen> weakChampion = champion;
     EventLatch::create(*champion, UIEvent::HIDE_COMPLETE, [weakChampion] {
         if (auto c = weakChampion.lock()) {
@@ -272,7 +269,7 @@ void Application::showTrophyRoom()
     UIManager::getInstance().addModal(m_trophyRoom, kTrophyRoom);
     m_trophyRoom->setY(m_trophyRoom->y() - kTrophyRoomLift);
     m_trophyRoomListener =
-        m_trophyRoom->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onTrophyRoomAction(e); });
+        m_trophyRoom->listen<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onTrophyRoomAction(e); });
 }
 
 void Application::closeTrophyRoom()
@@ -282,8 +279,7 @@ void Application::closeTrophyRoom()
     if (!room)
         return;
     UIManager::getInstance().removeModal(kTrophyRoom);
-    room->removeEventListener(m_trophyRoomListener);
-    m_trophyRoomListener = 0;
+    m_trophyRoomListener.reset();
     room->shutdown();
 }
 
@@ -315,7 +311,7 @@ void Application::showMilestoneModal(const std::shared_ptr<runtime::Sprite>& dia
 {
     // One dialog of a name at a time: a leftover one would never be answered.
     if (const auto it = m_milestoneModals.find(name); it != m_milestoneModals.end()) {
-        it->second.dialog->removeEventListener(it->second.listener);
+        it->second.listener.reset();
         UIManager::getInstance().removeModal(name);
         if (auto* modal = dynamic_cast<AbstractModalDialog*>(it->second.dialog.get()))
             modal->shutdown();
@@ -323,14 +319,14 @@ void Application::showMilestoneModal(const std::shared_ptr<runtime::Sprite>& dia
     }
     MilestoneModal& entry = m_milestoneModals[name];
     entry.dialog = dialog;
-    entry.listener = dialog->on<UIEvent>(UIEvent::BUTTON_SELECT, [this, name, then = std::move(then)](UIEvent& e) {
+    entry.listener = dialog->listen<UIEvent>(UIEvent::BUTTON_SELECT, [this, name, then = std::move(then)](UIEvent& e) {
         const auto it = m_milestoneModals.find(name);
         if (it == m_milestoneModals.end())
             return;
-        const MilestoneModal done = it->second;
+        MilestoneModal done = std::move(it->second);
         m_milestoneModals.erase(it);
         const QString action = e.action;
-        done.dialog->removeEventListener(done.listener);
+        done.listener.reset();
         UIManager::getInstance().removeModal(name);
         if (auto* modal = dynamic_cast<AbstractModalDialog*>(done.dialog.get()))
             modal->shutdown();
@@ -347,7 +343,7 @@ void Application::closeMilestoneModals()
     auto open = std::move(m_milestoneModals);
     m_milestoneModals.clear();
     for (auto& [name, entry] : open) {
-        entry.dialog->removeEventListener(entry.listener);
+        entry.listener.reset();
         UIManager::getInstance().removeModal(name);
         if (auto* modal = dynamic_cast<AbstractModalDialog*>(entry.dialog.get()))
             modal->shutdown();

@@ -243,7 +243,7 @@ void Application::showProfile()
         return;
     m_profileModal = ProfileModal::create();
     UIManager::getInstance().addModal(m_profileModal, kProfileModal);
-    m_profileListener = m_profileModal->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onProfileAction(e); });
+    m_profileListener = m_profileModal->listen<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onProfileAction(e); });
 }
 
 void Application::onProfileAction(UIEvent&)
@@ -253,8 +253,7 @@ void Application::onProfileAction(UIEvent&)
     m_profileModal.reset();
     UIManager::getInstance().removeModal(kProfileModal);
     refreshTitleProfile();
-    dialog->removeEventListener(m_profileListener);
-    m_profileListener = 0;
+    m_profileListener.reset();
     dialog->shutdown();
 }
 

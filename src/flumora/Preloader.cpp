@@ -22,7 +22,7 @@ Preloader::Preloader(ApplicationFactory makeApplication, ProgressSource progress
     : m_makeApplication(std::move(makeApplication)),
       m_progress(progress ? std::move(progress) : ProgressSource([] { return Progress{}; }))
 {
-    m_addedId = addEventListener(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event& e) {
+    m_added = listen(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event& e) {
         if (e.target() == this)
             start();
     });
@@ -35,7 +35,7 @@ void Preloader::start()
     if (m_started)
         return;
     m_started = true;
-    removeEventListener(m_addedId);
+    m_added.reset();
     runtime::Stage* theStage = stage();
 
     // Opaque black behind everything the screen shows. (The window always shows the whole stage
@@ -69,7 +69,7 @@ void Preloader::start()
     m_bar->setPosition(stageWidth / 2 - kBarWidth / 2, 420);
     addChild(m_bar);
 
-    m_frameId = addEventListener(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { frameStep(); });
+    m_frame = listen(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { frameStep(); });
 }
 
 void Preloader::frameStep()
@@ -105,7 +105,7 @@ void Preloader::drawBar(const Progress& progress)
 void Preloader::handOver()
 {
     m_handedOver = true;
-    removeEventListener(m_frameId);
+    m_frame.reset();
     graphics().clear();
     removeChild(m_text.get());
     removeChild(m_bar.get());

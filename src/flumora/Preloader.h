@@ -49,8 +49,8 @@ private:
     runtime::SpritePtr m_bar;
     runtime::DisplayObjectPtr m_application;
     std::uint32_t m_counter = 0;
-    runtime::ListenerId m_addedId = 0;
-    runtime::ListenerId m_frameId = 0;
+    runtime::Subscription m_added;
+    runtime::Subscription m_frame;
     bool m_started = false;
     bool m_handedOver = false;
 };

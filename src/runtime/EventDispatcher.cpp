@@ -1,6 +1,7 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/UncaughtError.h"
 #include <algorithm>
+#include <utility>
 
 namespace runtime {
 
@@ -44,22 +45,25 @@ void EventDispatcher::removeEventListener(ListenerId id)
     auto it = std::find_if(m_listeners.begin(), m_listeners.end(), [id](const std::shared_ptr<Entry>& e) { return e->id == id; });
     if (it == m_listeners.end())
         return;
-    (*it)->removed = true;
+    // Freed only once the list is whole again: a listener may own what removes listeners here
+    // when it goes (a subscription held by what the listener keeps alive).
+    const std::shared_ptr<Entry> gone = *it;
+    gone->removed = true;
     m_listeners.erase(it);
     onListenersRemoved();
 }
 
 void EventDispatcher::removeEventListeners(const QString& type)
 {
-    bool any = false;
+    std::vector<std::shared_ptr<Entry>> gone; // freed once the list is whole again
     std::erase_if(m_listeners, [&](const std::shared_ptr<Entry>& e) {
         if (e->type != type)
             return false;
         e->removed = true;
-        any = true;
+        gone.push_back(e);
         return true;
     });
-    if (any)
+    if (!gone.empty())
         onListenersRemoved();
 }
 
@@ -67,9 +71,9 @@ void EventDispatcher::removeAllEventListeners()
 {
     if (m_listeners.empty())
         return;
-    for (auto& e : m_listeners)
+    const auto gone = std::exchange(m_listeners, {}); // freed once the list is empty
+    for (const auto& e : gone)
         e->removed = true;
-    m_listeners.clear();
     onListenersRemoved();
 }
 

@@ -46,7 +46,6 @@ private:
     bool m_loop = true;
     double m_soundVolume = 1;
     std::function<void(int)> m_frameHandler;
-    ListenerId m_enterFrameId = 0;
 };
 using MovieClipPtr = std::shared_ptr<MovieClip>;
 

@@ -5,4 +5,5 @@ list(APPEND FLUMORA_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/display/LevelInfoScreenTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/SummaryScreenTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/PauseMenuTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/ShutDownScreenTest.cpp
 )

@@ -2,6 +2,9 @@
 #include "runtime/LifeToken.h"
 #include "runtime/EventDispatcher.h"
 #include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace runtime;
 
@@ -109,6 +112,40 @@ TEST(Subscription, TypedListenersHearOnlyTheirClass)
     Special sp("ping");
     source.dispatchEvent(sp);
     EXPECT_EQ(got, 7);
+}
+
+// What a listener keeps alive may hold that very listener's subscription (a latch that frees
+// itself): when the listener is dropped, the subscription's removal comes back into the
+// dispatcher while it is still taking the listener out (the sanitizers would tell).
+TEST(Subscription, HeldByWhatItsOwnListenerKeepsAlive)
+{
+    struct Holder {
+        Subscription s;
+    };
+    const std::vector<std::pair<const char*, std::function<void(EventDispatcher&, Subscription&)>>> drops = {
+        {"removed by type", [](EventDispatcher& d, Subscription&) { d.removeEventListeners("ping"); }},
+        {"all removed", [](EventDispatcher& d, Subscription&) { d.removeAllEventListeners(); }},
+        {"reset from outside", [](EventDispatcher&, Subscription& s) { s.reset(); }},
+    };
+    for (const auto& [how, drop] : drops) {
+        EventDispatcher source;
+        Counting c;
+        Subscription before = source.listen("ping", c.count());
+        std::weak_ptr<Holder> watch;
+        Subscription* held = nullptr;
+        {
+            auto holder = std::make_shared<Holder>();
+            holder->s = source.listen("ping", [holder](Event&) {});
+            watch = holder;
+            held = &holder->s;
+        }
+        Subscription between = source.listen("pong", [](Event&) {});
+        Subscription after = source.listen("ping", c.count());
+        drop(source, *held);
+        EXPECT_TRUE(watch.expired()) << how << ": the listener and what it kept are gone";
+        send(source, "ping");
+        EXPECT_EQ(c.heard, std::string(how) == "reset from outside" ? 2 : 0) << how;
+    }
 }
 
 TEST(Subscriptions, ClearRemovesEveryListenerItHolds)

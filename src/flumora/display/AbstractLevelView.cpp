@@ -26,11 +26,6 @@ AbstractLevelView::AbstractLevelView(std::shared_ptr<LevelModel> model_, std::sh
 
 AbstractLevelView::~AbstractLevelView()
 {
-    // Tiles may outlive the view: none may call into it later.
-    for (auto& [key, entry] : m_pointerListeners)
-        if (auto tile = entry.tile.lock())
-            for (auto id : entry.ids)
-                tile->removeEventListener(id);
     if (m_hidePause)
         runtime::Timer::clearTimeout(m_hidePause);
     runtime::Tween::killDelayedCallsTo(this);
@@ -240,14 +235,12 @@ void AbstractLevelView::listenToTilePointer(const TilePtr& tile)
                 ((*v).*fn)(t);
         };
     };
-    TileListeners entry;
-    entry.tile = tile;
-    entry.ids.push_back(tile->addEventListener(runtime::MouseEvent::CLICK, handler(&AbstractLevelView::handleTileClick)));
-    entry.ids.push_back(tile->addEventListener(runtime::MouseEvent::MOUSE_DOWN, handler(&AbstractLevelView::handleTilePress)));
-    entry.ids.push_back(tile->addEventListener(runtime::MouseEvent::MOUSE_UP, handler(&AbstractLevelView::handleTileRelease)));
-    entry.ids.push_back(tile->addEventListener(runtime::MouseEvent::MOUSE_OVER, handler(&AbstractLevelView::handleTileOver)));
-    entry.ids.push_back(tile->addEventListener(runtime::MouseEvent::MOUSE_OUT, handler(&AbstractLevelView::handleTileOut)));
-    m_pointerListeners.emplace(tile.get(), std::move(entry));
+    runtime::Subscriptions& listening = m_pointerListeners[tile.get()];
+    listening += tile->listen(runtime::MouseEvent::CLICK, handler(&AbstractLevelView::handleTileClick));
+    listening += tile->listen(runtime::MouseEvent::MOUSE_DOWN, handler(&AbstractLevelView::handleTilePress));
+    listening += tile->listen(runtime::MouseEvent::MOUSE_UP, handler(&AbstractLevelView::handleTileRelease));
+    listening += tile->listen(runtime::MouseEvent::MOUSE_OVER, handler(&AbstractLevelView::handleTileOver));
+    listening += tile->listen(runtime::MouseEvent::MOUSE_OUT, handler(&AbstractLevelView::handleTileOut));
 }
 
 void AbstractLevelView::stopListeningToTilePointer(const TilePtr& tile)
@@ -257,8 +250,7 @@ void AbstractLevelView::stopListeningToTilePointer(const TilePtr& tile)
     auto found = m_pointerListeners.find(tile.get());
     if (found == m_pointerListeners.end())
         return;
-    for (auto id : found->second.ids)
-        tile->removeEventListener(id);
+    found->second.clear();
     tile->setMouseChildren(true);
     m_pointerListeners.erase(found);
 }
@@ -354,7 +346,7 @@ void AbstractLevelView::listenToPlay(const std::shared_ptr<runtime::Stage>& stag
     std::weak_ptr<AbstractLevelView> self = std::static_pointer_cast<AbstractLevelView>(sharedFromThis());
     m_stage = stage;
     if (stage)
-        m_stageListener = stage->addEventListener(runtime::MouseEvent::MOUSE_UP, [self](runtime::Event&) {
+        m_stageListener = stage->listen(runtime::MouseEvent::MOUSE_UP, [self](runtime::Event&) {
             if (auto v = self.lock())
                 v->onStageRelease();
         });
@@ -374,17 +366,12 @@ void AbstractLevelView::listenToPlay(const std::shared_ptr<runtime::Stage>& stag
 void AbstractLevelView::addPlayListener(const QString& type, std::function<void(runtime::Event&)> fn)
 {
     if (m_playEvents)
-        m_playListeners.push_back(m_playEvents->addEventListener(type, std::move(fn)));
+        m_playListeners += m_playEvents->listen(type, std::move(fn));
 }
 
 void AbstractLevelView::stopListening()
 {
-    if (auto stage = m_stage.lock(); stage && m_stageListener)
-        stage->removeEventListener(m_stageListener);
-    m_stageListener = 0;
-    if (m_playEvents)
-        for (auto id : m_playListeners)
-            m_playEvents->removeEventListener(id);
+    m_stageListener.reset();
     m_playListeners.clear();
 }
 

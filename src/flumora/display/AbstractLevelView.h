@@ -155,16 +155,14 @@ protected:
 private:
     void onStageRelease();
 
-    struct TileListeners {
-        std::weak_ptr<Tile> tile;
-        std::vector<runtime::ListenerId> ids;
-    };
-    std::map<const Tile*, TileListeners> m_pointerListeners;
+    // The pointer listeners on each tile; tiles may outlive the view, and none may call into it
+    // once it has gone.
+    std::map<const Tile*, runtime::Subscriptions> m_pointerListeners;
     std::uint64_t m_hidePause = 0;
     std::weak_ptr<runtime::Stage> m_stage;
-    runtime::ListenerId m_stageListener = 0;
+    runtime::Subscription m_stageListener;
     std::shared_ptr<runtime::EventDispatcher> m_playEvents;
-    std::vector<runtime::ListenerId> m_playListeners;
+    runtime::Subscriptions m_playListeners;
 };
 
 } // namespace flumora

@@ -189,10 +189,10 @@ void ChampionScreen::buildButtons()
         addChildAt(m_btnMenu, getChildIndex(m_txtTrophyTip.get()));
     else
         addChild(m_btnMenu);
-    m_menuId = m_btnMenu->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { report(MAIN_MENU); });
+    m_buttonPresses += m_btnMenu->listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) { report(MAIN_MENU); });
 
     m_btnQuit = std::make_shared<TextButton>(QStringLiteral("Quit"), BUTTON_SIZE);
-    m_quitId = m_btnQuit->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { report(QUIT); });
+    m_buttonPresses += m_btnQuit->listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) { report(QUIT); });
 }
 
 void ChampionScreen::playSoundAt(double seconds, const vozevozeruvu::Asset& sound)
@@ -287,14 +287,11 @@ void ChampionScreen::shutdown()
     m_scoreCounter->shutdown();
     if (m_txtTrophyTip)
         runtime::Tween::killTweensOf(m_txtTrophyTip.get());
-    const std::pair<const TextButtonPtr*, runtime::ListenerId*> buttons[] = {{&m_btnMenu, &m_menuId},
-                                                                             {&m_btnQuit, &m_quitId}};
-    for (const auto& [button, id] : buttons) {
-        runtime::Tween::killTweensOf(button->get());
-        (*button)->removeEventListener(*id);
-        *id = 0;
-        (*button)->setFilters({});
-        (*button)->shutdown();
+    m_buttonPresses.clear();
+    for (const TextButtonPtr& button : {m_btnMenu, m_btnQuit}) {
+        runtime::Tween::killTweensOf(button.get());
+        button->setFilters({});
+        button->shutdown();
     }
 
     m_spriteFlumora->removeChildren();

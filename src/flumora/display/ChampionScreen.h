@@ -101,7 +101,7 @@ private:
     TextButtonPtr m_btnMenu;
     TextButtonPtr m_btnQuit;
     runtime::TextFieldPtr m_txtTrophyTip;
-    runtime::ListenerId m_menuId = 0, m_quitId = 0;
+    runtime::Subscriptions m_buttonPresses;
 };
 using ChampionScreenPtr = std::shared_ptr<ChampionScreen>;
 

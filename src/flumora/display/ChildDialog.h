@@ -27,15 +27,14 @@ public:
             return;
         m_dialog = std::move(dialog);
         m_host.addChild(m_dialog);
-        m_listenerId = m_dialog->addEventListener(UIEvent::BUTTON_SELECT,
-                                                  [this, onAnswer = std::move(onAnswer)](runtime::Event& e) {
-                                                      const QString action = static_cast<UIEvent&>(e).action;
-                                                      // Closing drops this listener; keep the handler.
-                                                      const AnswerHandler answer = onAnswer;
-                                                      close();
-                                                      if (answer)
-                                                          answer(action);
-                                                  });
+        m_answer = m_dialog->listen(UIEvent::BUTTON_SELECT, [this, onAnswer = std::move(onAnswer)](runtime::Event& e) {
+            const QString action = static_cast<UIEvent&>(e).action;
+            // Closing drops this listener; keep the handler.
+            const AnswerHandler answer = onAnswer;
+            close();
+            if (answer)
+                answer(action);
+        });
     }
 
     // Removes and shuts down the open dialog, if any; its answer is not reported.
@@ -45,8 +44,7 @@ public:
             return;
         const std::shared_ptr<Dialog> dialog = std::move(m_dialog);
         m_dialog.reset();
-        dialog->removeEventListener(m_listenerId);
-        m_listenerId = 0;
+        m_answer.reset();
         m_host.removeChild(dialog.get());
         dialog->shutdown();
     }
@@ -57,7 +55,7 @@ public:
 private:
     runtime::DisplayObjectContainer& m_host;
     std::shared_ptr<Dialog> m_dialog;
-    runtime::ListenerId m_listenerId = 0;
+    runtime::Subscription m_answer;
 };
 
 } // namespace flumora

@@ -119,11 +119,11 @@ GameUIOverlay::GameUIOverlay(std::shared_ptr<GameStateModel> model, bool allowHi
     m_muteButton->setButtonMode(true);
     m_muteButton->setMouseChildren(false);
     m_muteButton->setVisible(Application::ENVIRONMENT == GameEnvironment::WEB);
-    listen(m_muteButton, TOGGLE_MUTE);
+    listenToButton(m_muteButton, TOGGLE_MUTE);
     showMuteFace();
     if (m_allowHints) {
         m_hintButton = std::make_shared<OvalButton>(QString::number(gsModel ? gsModel->hintsLeft() : 0));
-        listen(m_hintButton, SHOW_HINT);
+        listenToButton(m_hintButton, SHOW_HINT);
     }
 
     m_scoreCounter = std::make_shared<ScoreCounter>(TEXT_COLOR, COUNTER_SIZE, QStringLiteral("right"),
@@ -156,7 +156,7 @@ GameUIOverlay::GameUIOverlay(std::shared_ptr<GameStateModel> model, bool allowHi
 
 GameUIOverlay::~GameUIOverlay()
 {
-    runtime::Tween::killDelayedCallsTo(m_showOwner.get());
+    runtime::Tween::killDelayedCallsTo(m_showOwner.key());
 }
 
 std::shared_ptr<runtime::Sprite> GameUIOverlay::makeButton(const vozevozeruvu::Asset& face, const QString& action)
@@ -165,24 +165,24 @@ std::shared_ptr<runtime::Sprite> GameUIOverlay::makeButton(const vozevozeruvu::A
     button->addChild(picture(face));
     button->setButtonMode(true);
     button->setMouseChildren(false);
-    listen(button, action);
+    listenToButton(button, action);
     return button;
 }
 
-void GameUIOverlay::listen(const std::shared_ptr<runtime::Sprite>& button, const QString& action)
+void GameUIOverlay::listenToButton(const std::shared_ptr<runtime::Sprite>& button, const QString& action)
 {
     std::weak_ptr<runtime::Sprite> weakButton = button;
     ButtonListeners entry;
     entry.button = button;
-    entry.click = button->addEventListener(runtime::MouseEvent::CLICK, [this, weakButton, action](runtime::Event&) {
+    entry.listening += button->listen(runtime::MouseEvent::CLICK, [this, weakButton, action](runtime::Event&) {
         if (auto b = weakButton.lock())
             press(b, action);
     });
-    entry.out = button->addEventListener(runtime::MouseEvent::MOUSE_OUT, [weakButton](runtime::Event&) {
+    entry.listening += button->listen(runtime::MouseEvent::MOUSE_OUT, [weakButton](runtime::Event&) {
         if (auto b = weakButton.lock())
             b->setFilters({});
     });
-    m_buttonListeners.push_back(entry);
+    m_buttonListeners.push_back(std::move(entry));
 }
 
 void GameUIOverlay::layout()
@@ -322,7 +322,7 @@ void GameUIOverlay::show(bool doFast)
         runtime::Tween::delayedCall(1, [this] {
             setVisible(true);
             setAlpha(1);
-        }, m_showOwner.get());
+        }, m_showOwner.key());
         return;
     }
     setVisible(true);
@@ -336,7 +336,7 @@ void GameUIOverlay::hide(bool)
 {
     // A fade-in still running must not bring the overlay back.
     runtime::Tween::killTweensOf(this);
-    runtime::Tween::killDelayedCallsTo(m_showOwner.get());
+    runtime::Tween::killDelayedCallsTo(m_showOwner.key());
     setVisible(false);
     setAlpha(0);
 }
@@ -431,11 +431,10 @@ void GameUIOverlay::press(const std::shared_ptr<runtime::Sprite>& button, const 
 void GameUIOverlay::shutdown()
 {
     runtime::Tween::killTweensOf(this);
-    runtime::Tween::killDelayedCallsTo(m_showOwner.get());
+    runtime::Tween::killDelayedCallsTo(m_showOwner.key());
     for (auto& entry : m_buttonListeners) {
         runtime::Tween::killTweensOf(entry.button.get());
-        entry.button->removeEventListener(entry.click);
-        entry.button->removeEventListener(entry.out);
+        entry.listening.clear();
         removeChild(entry.button.get());
     }
     m_buttonListeners.clear();

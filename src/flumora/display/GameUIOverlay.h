@@ -6,6 +6,7 @@
 #include "runtime/Bitmap.h"
 #include "runtime/Filters.h"
 #include "runtime/Geometry.h"
+#include "runtime/LifeToken.h"
 #include "runtime/Sprite.h"
 #include "runtime/TextField.h"
 #include "vozevozeruvu/mvc/Subject.h"
@@ -133,7 +134,7 @@ public:
 private:
     std::shared_ptr<runtime::Sprite> makeButton(const vozevozeruvu::Asset& face, const QString& action);
     // Hears the button's presses (and clears its filters when the pointer leaves it).
-    void listen(const std::shared_ptr<runtime::Sprite>& button, const QString& action);
+    void listenToButton(const std::shared_ptr<runtime::Sprite>& button, const QString& action);
     void press(const std::shared_ptr<runtime::Sprite>& button, const QString& action);
     void showMuteFace();
     void layout();
@@ -166,11 +167,11 @@ private:
     TutorialBubblePtr m_fastForwardHint;
     struct ButtonListeners {
         std::shared_ptr<runtime::Sprite> button;
-        runtime::ListenerId click = 0;
-        runtime::ListenerId out = 0;
+        runtime::Subscriptions listening;
     };
     std::vector<ButtonListeners> m_buttonListeners;
-    std::shared_ptr<int> m_showOwner = std::make_shared<int>(0);
+    // The key of the delayed show, so that a hide can cancel it.
+    runtime::LifeToken m_showOwner;
 };
 using GameUIOverlayPtr = std::shared_ptr<GameUIOverlay>;
 

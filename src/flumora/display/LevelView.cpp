@@ -220,7 +220,7 @@ void LevelView::onTutorialMessage(const TutorialMsgDef& step)
     m_tutorial = std::make_shared<TutorialMessage>(step.message, tilesAt(step.tiles), tilesAt(step.waitForSwapTiles),
                                                    tilesAt(step.waitForDragTiles), select, hudButtonAreas());
     auto self = weakSelf();
-    m_tutorialListener = m_tutorial->addEventListener(UIEvent::BUTTON_SELECT, [self](runtime::Event&) {
+    m_tutorialListener = m_tutorial->listen(UIEvent::BUTTON_SELECT, [self](runtime::Event&) {
         auto v = self.lock();
         if (!v)
             return;
@@ -260,8 +260,7 @@ void LevelView::clearTutorial()
     auto tutorial = std::move(m_tutorial);
     m_tutorial.reset();
     removeChild(tutorial.get());
-    tutorial->removeEventListener(m_tutorialListener);
-    m_tutorialListener = 0;
+    m_tutorialListener.reset();
     tutorial->shutdown();
 }
 

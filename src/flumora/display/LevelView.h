@@ -83,7 +83,7 @@ private:
     std::shared_ptr<LevelController> m_levelController;
     std::shared_ptr<runtime::Sprite> m_effectLayer;
     TutorialMessagePtr m_tutorial;
-    runtime::ListenerId m_tutorialListener = 0;
+    runtime::Subscription m_tutorialListener;
 };
 using LevelViewPtr = std::shared_ptr<LevelView>;
 

@@ -51,7 +51,7 @@ PauseMenu::PauseMenu(bool difficultyAllowed) : m_difficultyAllowed(difficultyAll
 
     for (const TextButtonPtr& button : {m_btnResume, m_btnMenu, m_btnOptions}) {
         const TextButton* raw = button.get();
-        button->addEventListener(runtime::MouseEvent::CLICK, [this, raw](runtime::Event&) { onButtonPress(raw); });
+        m_buttonPresses += button->listen(runtime::MouseEvent::CLICK, [this, raw](runtime::Event&) { onButtonPress(raw); });
     }
 }
 
@@ -104,6 +104,7 @@ void PauseMenu::shutdown()
     runtime::Tween::killTweensOf(this);
     m_question.close();
     m_options.close();
+    m_buttonPresses.clear();
     for (TextButtonPtr* button : {&m_btnResume, &m_btnMenu, &m_btnOptions}) {
         if (!*button)
             continue;

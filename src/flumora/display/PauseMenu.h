@@ -50,6 +50,7 @@ private:
     TextButtonPtr m_btnResume;
     TextButtonPtr m_btnMenu;
     TextButtonPtr m_btnOptions;
+    runtime::Subscriptions m_buttonPresses;
     QuestionPrompt m_question{*this};
     ChildDialog<OptionsModal> m_options{*this};
 };

@@ -12,16 +12,14 @@ SocialButton::SocialButton(const vozevozeruvu::Asset& icon, QString url) : m_url
     addChild(m_bmp);
     setButtonMode(true);
     setUseHandCursor(true);
-    m_clickId = addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { open(); });
+    m_click = listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) { open(); });
 }
 
 SocialButton::~SocialButton() = default;
 
 void SocialButton::dispose()
 {
-    if (m_clickId)
-        removeEventListener(m_clickId);
-    m_clickId = 0;
+    m_click.reset();
 }
 
 void SocialButton::open()

@@ -25,7 +25,7 @@ private:
 
     runtime::BitmapPtr m_bmp;
     QString m_url;
-    runtime::ListenerId m_clickId = 0;
+    runtime::Subscription m_click;
 };
 using SocialButtonPtr = std::shared_ptr<SocialButton>;
 

@@ -28,7 +28,7 @@ StarField::StarField(const runtime::Rect& rect, unsigned count, double pieceChan
         addChild(star);
         m_stars.push_back(std::move(star));
     }
-    m_frameId = addEventListener(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onFrame(); });
+    m_frame = listen(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onFrame(); });
 }
 
 StarField::~StarField()
@@ -38,10 +38,7 @@ StarField::~StarField()
 
 void StarField::shutdown()
 {
-    if (m_frameId != 0) {
-        removeEventListener(m_frameId);
-        m_frameId = 0;
-    }
+    m_frame.reset();
 }
 
 bool StarField::project(StarFieldStar& star)

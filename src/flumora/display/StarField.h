@@ -29,7 +29,7 @@ public:
 
     const runtime::Rect& rect() const { return m_rect; }
     const std::vector<StarFieldStarPtr>& stars() const { return m_stars; }
-    bool isRunning() const { return m_frameId != 0; }
+    bool isRunning() const { return m_frame.active(); }
 
 private:
     void onFrame();
@@ -38,7 +38,7 @@ private:
 
     runtime::Rect m_rect;
     std::vector<StarFieldStarPtr> m_stars;
-    runtime::ListenerId m_frameId = 0;
+    runtime::Subscription m_frame;
 };
 using StarFieldPtr = std::shared_ptr<StarField>;
 

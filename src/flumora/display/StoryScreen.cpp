@@ -121,7 +121,7 @@ StoryScreen::StoryScreen(int storyIndex, std::optional<LevelDef> nextLevel) : ne
     m_mcPage = asset.build ? std::dynamic_pointer_cast<StoryPage>(asset.build()) : nullptr;
     if (m_mcPage) {
         m_mcPage->setSoundVolume(vozevozeruvu::SoundManager::getInstance().getSoundVolume());
-        m_frameId = m_mcPage->addEventListener(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onClipFrame(); });
+        m_pageFrames = m_mcPage->listen(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onClipFrame(); });
         m_mcPage->setPosition(m_centerX, m_centerY);
         m_mcPage->gotoAndStop(1);
         m_pageContainer->addChild(m_mcPage);
@@ -135,14 +135,13 @@ StoryScreen::StoryScreen(int storyIndex, std::optional<LevelDef> nextLevel) : ne
     m_btnSkip->setVisible(false);
     m_btnSkip->setPosition(screen.right() - m_btnSkip->unfilteredWidth() - 5,
                            screen.bottom() - m_btnSkip->unfilteredHeight() - 15);
-    m_skipId = m_btnSkip->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { onSkip(); });
+    m_skipPress = m_btnSkip->listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) { onSkip(); });
     addChild(m_btnSkip);
 
-    m_addedId = addEventListener(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event& e) {
+    m_added = listen(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event& e) {
         if (e.target() != this)
             return;
-        removeEventListener(m_addedId);
-        m_addedId = 0;
+        m_added.reset();
         recaptureBeneath();
         AdEvent hide(AdEvent::HIDE_AD);
         dispatchEvent(hide);
@@ -300,8 +299,7 @@ void StoryScreen::onClipFrame()
         }
     }
     if (m_curScreenIndex == 0 && frame >= STORY_ONE_END_FRAME) {
-        m_mcPage->removeEventListener(m_frameId);
-        m_frameId = 0;
+        m_pageFrames.reset();
         removeSkip();
         startClose();
     }
@@ -311,10 +309,7 @@ void StoryScreen::removeSkip()
 {
     if (!m_btnSkip)
         return;
-    if (m_skipId) {
-        m_btnSkip->removeEventListener(m_skipId);
-        m_skipId = 0;
-    }
+    m_skipPress.reset();
     if (m_btnSkip->parent())
         m_btnSkip->parent()->removeChild(m_btnSkip.get());
 }
@@ -390,10 +385,7 @@ void StoryScreen::discardClip()
 {
     if (!m_mcPage)
         return;
-    if (m_frameId) {
-        m_mcPage->removeEventListener(m_frameId);
-        m_frameId = 0;
-    }
+    m_pageFrames.reset();
     if (auto* parent = m_mcPage->parent())
         parent->removeChild(m_mcPage.get());
     m_mcPage->stop();
@@ -474,10 +466,7 @@ void StoryScreen::shutdown()
     if (m_pageContainer && m_pageContainer->parent())
         m_pageContainer->parent()->removeChild(m_pageContainer.get());
     m_pageContainer.reset();
-    if (m_addedId) {
-        removeEventListener(m_addedId);
-        m_addedId = 0;
-    }
+    m_added.reset();
     setOpaqueBackground(false);
     m_opening = false;
     nextLevelDef.reset();

@@ -106,7 +106,7 @@ private:
     runtime::BitmapPtr m_bmpRight, m_bmpLeft, m_bmpUnderRight, m_bmpWhite;
     runtime::BitmapDataPtr m_bdUnderLeft, m_bdStoryLeft;
     runtime::TweenHandle m_tweenOpen, m_tweenClose;
-    runtime::ListenerId m_frameId = 0, m_skipId = 0, m_addedId = 0;
+    runtime::Subscription m_pageFrames, m_skipPress, m_added;
 };
 using StoryScreenPtr = std::shared_ptr<StoryScreen>;
 

@@ -197,7 +197,7 @@ void SummaryScreen::show(int fillScore, int timeScore, int movesScore, int oldTo
     runtime::Tween::killTweensOf(m_spriteCongrat.get());
     runtime::Tween::killTweensOf(m_rainbow.get());
     m_question.close();
-    listen(false);
+    listenToPresses(false);
     m_fireworks->stop();
 
     initPositions();
@@ -216,7 +216,7 @@ void SummaryScreen::show(int fillScore, int timeScore, int movesScore, int oldTo
     m_trophy->setButtonMode(m_trophyIsButton);
     m_trophy->setUseHandCursor(m_trophyIsButton);
     m_textContainer->addChild(m_trophy);
-    listen(true);
+    listenToPresses(true);
 
     m_rainbow->start(delay);
     runtime::Tween::delayedCall(delay + 0.2, [] {
@@ -253,29 +253,19 @@ void SummaryScreen::show(int fillScore, int timeScore, int movesScore, int oldTo
     }
 }
 
-void SummaryScreen::listen(bool on)
+void SummaryScreen::listenToPresses(bool on)
 {
-    const std::pair<const TextButtonPtr*, runtime::ListenerId*> buttons[] = {
-        {&m_btnContinue, &m_continueId}, {&m_btnRetry, &m_retryId}, {&m_btnMenu, &m_menuId}};
-    for (const auto& [button, id] : buttons) {
-        if (*id) {
-            (*button)->removeEventListener(*id);
-            *id = 0;
-        }
-        if (on) {
-            const runtime::DisplayObject* source = button->get();
-            *id = (*button)->addEventListener(runtime::MouseEvent::CLICK,
-                                              [this, source](runtime::Event&) { onPress(source); });
+    m_buttonPresses.clear();
+    if (on) {
+        for (const TextButtonPtr& button : {m_btnContinue, m_btnRetry, m_btnMenu}) {
+            const runtime::DisplayObject* source = button.get();
+            m_buttonPresses += button->listen(runtime::MouseEvent::CLICK, [this, source](runtime::Event&) { onPress(source); });
         }
     }
-    if (m_trophy && m_trophyId) {
-        m_trophy->removeEventListener(m_trophyId);
-        m_trophyId = 0;
-    }
+    m_trophyPress.reset();
     if (on && m_trophy && m_trophyIsButton) {
         const runtime::DisplayObject* source = m_trophy.get();
-        m_trophyId = m_trophy->addEventListener(runtime::MouseEvent::CLICK,
-                                                [this, source](runtime::Event&) { onPress(source); });
+        m_trophyPress = m_trophy->listen(runtime::MouseEvent::CLICK, [this, source](runtime::Event&) { onPress(source); });
     }
 }
 
@@ -316,7 +306,7 @@ void SummaryScreen::hide(double delay)
     prepare();
     if (!isPrepared())
         return; // shut down
-    listen(false);
+    listenToPresses(false);
     for (int line = 0; line < LINE_COUNT; ++line) {
         runtime::TweenVars out = vars(delay + 0.1 + 0.1 * line, runtime::Ease::backIn());
         out.x = m_screenRect.right();
@@ -347,10 +337,7 @@ void SummaryScreen::dropTrophy()
 {
     if (!m_trophy)
         return;
-    if (m_trophyId) {
-        m_trophy->removeEventListener(m_trophyId);
-        m_trophyId = 0;
-    }
+    m_trophyPress.reset();
     runtime::Tween::killTweensOf(m_trophy.get());
     m_trophy->shutdown();
     if (m_trophy->parent())
@@ -363,7 +350,7 @@ void SummaryScreen::shutdown()
 {
     m_shutDown = true;
     runtime::Tween::killDelayedCallsTo(this);
-    listen(false);
+    listenToPresses(false);
     m_question.close();
     for (const BitmapCounterPtr& counter : m_counters)
         if (counter)

@@ -91,7 +91,7 @@ private:
     void prepare();
     runtime::BitmapPtr createLabel(const QString& text, std::uint32_t color) const;
     void placeCounter(int line);
-    void listen(bool on);
+    void listenToPresses(bool on);
     void onPress(const runtime::DisplayObject* source);
     void openQuestion();
     void report(const QString& action);
@@ -115,7 +115,8 @@ private:
     int m_partsMade = 0;
     bool m_shutDown = false;
     QuestionPrompt m_question{*this};
-    runtime::ListenerId m_continueId = 0, m_retryId = 0, m_menuId = 0, m_trophyId = 0;
+    runtime::Subscriptions m_buttonPresses;
+    runtime::Subscription m_trophyPress;
 };
 using SummaryScreenPtr = std::shared_ptr<SummaryScreen>;
 

@@ -172,7 +172,7 @@ TitleScreen::TitleScreen(const QString& gameEnvironment, bool hasSaveGame, bool 
     m_bntButton = std::make_shared<BntButton>();
     m_bntButton->setPosition(790 - m_bntButton->width(), 570);
     m_bntButton->setVisible(false);
-    m_bntId = m_bntButton->addEventListener(UIEvent::BUTTON_SELECT, [this](runtime::Event&) {
+    m_cornerPresses += m_bntButton->listen(UIEvent::BUTTON_SELECT, [this](runtime::Event&) {
         if (!m_waitProfileLatched)
             report(BntButton::ACTION);
     });
@@ -190,7 +190,7 @@ TitleScreen::TitleScreen(const QString& gameEnvironment, bool hasSaveGame, bool 
     m_btnProfile = std::make_shared<TextButton>(QStringLiteral("[Change Profile]"), 18);
     m_btnProfile->setPosition(rightAlignedX(*m_btnProfile, WELCOME_RIGHT), 45);
     m_btnProfile->setVisible(false);
-    m_btnProfileId = m_btnProfile->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) {
+    m_cornerPresses += m_btnProfile->listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) {
         if (m_waitProfileLatched)
             return;
         report(QStringLiteral("changeProfile"));
@@ -275,7 +275,7 @@ std::vector<TextButtonPtr> TitleScreen::createMenu(const MenuList& list)
             auto button = std::make_shared<TextButton>(e.label);
             button->setPosition(rightAlignedX(*button, m_buttonRight), y);
             const TextButton* raw = button.get();
-            button->addEventListener(runtime::MouseEvent::CLICK, [this, raw](runtime::Event&) { onButtonPress(raw); });
+            m_menuPresses += button->listen(runtime::MouseEvent::CLICK, [this, raw](runtime::Event&) { onButtonPress(raw); });
             addChild(button);
             buttons.push_back(button);
         }
@@ -317,12 +317,12 @@ void TitleScreen::clearMenu()
 {
     if (m_textInfo)
         m_textInfo->setVisible(false);
+    m_menuPresses.clear();
     for (const TextButtonPtr& button : m_buttons) {
         if (!button)
             continue;
         removeChild(button.get());
         runtime::Tween::killTweensOf(button.get());
-        button->removeEventListeners(runtime::MouseEvent::CLICK);
         button->shutdown();
         m_buttonTweens.erase(button.get());
     }
@@ -523,14 +523,7 @@ void TitleScreen::onShowComplete()
 
 void TitleScreen::hide()
 {
-    if (m_bntButton && m_bntId) {
-        m_bntButton->removeEventListener(m_bntId);
-        m_bntId = 0;
-    }
-    if (m_btnProfile && m_btnProfileId) {
-        m_btnProfile->removeEventListener(m_btnProfileId);
-        m_btnProfileId = 0;
-    }
+    m_cornerPresses.clear();
 
     runtime::TweenVars tickerOut;
     tickerOut.alpha = 0;
@@ -609,11 +602,9 @@ void TitleScreen::shutdown()
         removeChild(m_textInfo.get());
         m_textInfo.reset();
     }
+    m_cornerPresses.clear();
     if (m_bntButton) {
         runtime::Tween::killTweensOf(m_bntButton.get());
-        if (m_bntId)
-            m_bntButton->removeEventListener(m_bntId);
-        m_bntId = 0;
         removeChild(m_bntButton.get());
         m_bntButton.reset();
     }
@@ -624,9 +615,6 @@ void TitleScreen::shutdown()
     }
     if (m_btnProfile) {
         runtime::Tween::killTweensOf(m_btnProfile.get());
-        if (m_btnProfileId)
-            m_btnProfile->removeEventListener(m_btnProfileId);
-        m_btnProfileId = 0;
         removeChild(m_btnProfile.get());
         m_btnProfile->shutdown();
         m_btnProfile.reset();

@@ -123,6 +123,7 @@ private:
 
     MenuList m_menuOptions;
     std::vector<TextButtonPtr> m_buttons;
+    runtime::Subscriptions m_menuPresses;
     // The tweens of each button, so a press can tell it is still moving (also during a delay).
     std::map<const TextButton*, std::vector<runtime::TweenHandle>> m_buttonTweens;
     bool m_waitProfileLatched = false;
@@ -133,9 +134,9 @@ private:
     std::vector<SocialButtonPtr> m_socialButtons;
     runtime::TextFieldPtr m_txtWelcome;
     TextButtonPtr m_btnProfile;
-    runtime::ListenerId m_btnProfileId = 0;
     BntButtonPtr m_bntButton;
-    runtime::ListenerId m_bntId = 0;
+    // The level maker's and the profile's buttons, heard until the screen hides.
+    runtime::Subscriptions m_cornerPresses;
     TextButtonInfoPtr m_textInfo;
     QuestionPrompt m_question{*this};
     ChildDialog<OptionsModal> m_options{*this};

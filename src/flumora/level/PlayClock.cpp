@@ -11,15 +11,14 @@ PlayClock::PlayClock(std::shared_ptr<LevelModel> model, runtime::EventDispatcher
     : m_clockModel(std::move(model)), m_ticks(ticks)
 {
     secondTimer = std::make_shared<runtime::Timer>(1000, 0);
-    m_tickListener = secondTimer->addEventListener(runtime::TimerEvent::TIMER, [this](runtime::Event&) { onSecondTick(); });
+    m_tick = secondTimer->listen(runtime::TimerEvent::TIMER, [this](runtime::Event&) { onSecondTick(); });
 }
 
 PlayClock::~PlayClock()
 {
-    if (secondTimer) {
-        secondTimer->removeEventListener(m_tickListener);
+    m_tick.reset();
+    if (secondTimer)
         secondTimer->stop();
-    }
 }
 
 void PlayClock::startClock()
@@ -59,8 +58,7 @@ void PlayClock::shutdownClock()
 {
     if (secondTimer) {
         secondTimer->reset();
-        secondTimer->removeEventListener(m_tickListener);
-        m_tickListener = 0;
+        m_tick.reset();
         secondTimer.reset();
     }
 }

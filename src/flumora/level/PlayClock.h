@@ -36,7 +36,7 @@ private:
 
     std::shared_ptr<LevelModel> m_clockModel;
     runtime::EventDispatcher& m_ticks;
-    runtime::ListenerId m_tickListener = 0;
+    runtime::Subscription m_tick;
 };
 
 } // namespace flumora

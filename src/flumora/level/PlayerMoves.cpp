@@ -145,8 +145,8 @@ void PlayerMoves::swapTiles(const TilePtr& a, const TilePtr& b)
     runtime::TweenVars toA;
     toA.x = a->x();
     toA.y = a->y();
-    toA.onComplete = [this, life = std::weak_ptr<int>(m_life)] {
-        if (!life.expired() && onSwapMovementEnd)
+    toA.onComplete = [this, life = m_life.watch()] {
+        if (life.alive() && onSwapMovementEnd)
             onSwapMovementEnd();
     };
     runtime::Tween::to(b, MOVE_SECONDS, toA);

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/LifeToken.h"
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,7 +33,7 @@ public:
     // Clears the swapping marks and empties the model's swapping list.
     void endMove();
     // From now on a movement still under way ends nothing (the level is being torn down).
-    void detach() { m_life.reset(); }
+    void detach() { m_life.end(); }
 
     // The movable tiles up, down, left and right of the tile, in that order.
     std::vector<TilePtr> getSwapEligibleTiles(const TilePtr& tile) const;
@@ -52,7 +53,8 @@ private:
     void select(const TilePtr& tile, bool accentNeighbours);
 
     std::shared_ptr<LevelModel> m_model;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    // A swap's end is not reported once the moves are gone.
+    runtime::LifeToken m_life;
 };
 
 } // namespace flumora

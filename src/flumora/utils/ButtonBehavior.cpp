@@ -25,18 +25,6 @@ public:
     QString toString() const override { return formatToString(QStringLiteral("MouseEventInternal")); }
 };
 
-// Removes one listener from an object when freed: lets the pointer's own click of the release
-// that is being handled still be swallowed after the behaviour is gone.
-struct LateRemoval {
-    std::weak_ptr<runtime::EventDispatcher> target;
-    runtime::ListenerId id = 0;
-    ~LateRemoval()
-    {
-        if (auto t = target.lock())
-            t->removeEventListener(id);
-    }
-};
-
 } // namespace
 
 ButtonBehavior::ButtonBehavior(runtime::DisplayObject& target) : m_target(&target)
@@ -45,8 +33,8 @@ ButtonBehavior::ButtonBehavior(runtime::DisplayObject& target) : m_target(&targe
         startListening();
         return;
     }
-    m_addedId = target.addEventListener(runtime::Event::ADDED_TO_STAGE, [this, alive = m_alive](runtime::Event& e) {
-        if (!*alive || e.target() != m_target)
+    m_added = target.listen(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event& e) {
+        if (e.target() != m_target)
             return;
         startListening();
     });
@@ -67,15 +55,10 @@ void ButtonBehavior::startListening()
     runtime::DisplayObject* target = m_target;
     if (!target || m_stage)
         return;
-    if (m_addedId) {
-        target->removeEventListener(m_addedId);
-        m_addedId = 0;
-    }
+    m_added.reset();
     m_targetRef = target->weak_from_this();
     m_targetShared = !m_targetRef.expired();
     m_stage = target->stage();
-    m_stageRef = m_stage->weak_from_this();
-    m_stageShared = !m_stageRef.expired();
 
     // The pointer's own events never get past this listener.
     auto swallow = [](runtime::Event& e) {
@@ -84,20 +67,12 @@ void ButtonBehavior::startListening()
         e.preventDefault();
         e.stopImmediatePropagation();
     };
-    m_clickId = target->addEventListener(runtime::MouseEvent::CLICK, swallow, false, INTERCEPT_PRIORITY);
-    m_overId = target->addEventListener(runtime::MouseEvent::ROLL_OVER, swallow, false, INTERCEPT_PRIORITY);
-    m_outId = target->addEventListener(runtime::MouseEvent::ROLL_OUT, swallow, false, INTERCEPT_PRIORITY);
-    m_downId = target->addEventListener(runtime::MouseEvent::MOUSE_DOWN, [this, alive = m_alive](runtime::Event& e) {
-        if (*alive)
-            onPress(e);
-    });
-    m_upId = m_stage->addEventListener(
-        runtime::MouseEvent::MOUSE_UP,
-        [this, alive = m_alive](runtime::Event& e) {
-            if (*alive)
-                onRelease(e);
-        },
-        true);
+    m_swallowClick = target->listen(runtime::MouseEvent::CLICK, swallow, false, INTERCEPT_PRIORITY);
+    m_listening += target->listen(runtime::MouseEvent::ROLL_OVER, swallow, false, INTERCEPT_PRIORITY);
+    m_listening += target->listen(runtime::MouseEvent::ROLL_OUT, swallow, false, INTERCEPT_PRIORITY);
+    // Held by the behaviour: none of these is heard once it is destroyed.
+    m_listening += target->listen(runtime::MouseEvent::MOUSE_DOWN, [this](runtime::Event& e) { onPress(e); });
+    m_listening += m_stage->listen(runtime::MouseEvent::MOUSE_UP, [this](runtime::Event& e) { onRelease(e); }, true);
 }
 
 runtime::DisplayObject* ButtonBehavior::liveTarget() const
@@ -147,7 +122,7 @@ void ButtonBehavior::onRelease(runtime::Event& e)
     auto* me = dynamic_cast<runtime::MouseEvent*>(&e);
     const runtime::Point at = me ? runtime::Point(me->stageX, me->stageY) : runtime::Point(m_stage->mouseX(), m_stage->mouseY());
     // Both the behaviour and the target may be shut down by the handlers below.
-    const std::shared_ptr<bool> alive = m_alive;
+    const runtime::LifeToken::Watch life = m_life.watch();
     auto hold = target->weak_from_this().lock();
 
     // Same rule as a rectangle's contains(): left and top edges in, right and bottom out.
@@ -156,7 +131,7 @@ void ButtonBehavior::onRelease(runtime::Event& e)
         m_pressPoint.reset();
         m_inRelease = true;
         send(*target, runtime::MouseEvent::CLICK);
-        if (!*alive)
+        if (!life.alive())
             return;
         m_inRelease = false;
     }
@@ -169,32 +144,19 @@ void ButtonBehavior::destroy()
     if (m_destroyed)
         return;
     m_destroyed = true;
-    *m_alive = false;
-    if (runtime::DisplayObject* target = liveTarget()) {
-        if (m_addedId)
-            target->removeEventListener(m_addedId);
-        target->removeEventListener(m_overId);
-        target->removeEventListener(m_outId);
-        target->removeEventListener(m_downId);
-        if (m_inRelease && m_targetShared && m_stage) {
-            // Destroyed by a click handler during a release on the target: the pointer's own click
-            // follows this release, and would reach the owner's click listener unswallowed.
-            auto late = std::make_shared<LateRemoval>();
-            late->target = m_targetRef;
-            late->id = m_clickId;
-            m_stage->deferRelease(late);
-        } else {
-            target->removeEventListener(m_clickId);
-        }
+    m_life.end();
+    m_added.reset();
+    m_listening.clear();
+    if (m_inRelease && m_targetShared && m_stage && liveTarget()) {
+        // Destroyed by a click handler during a release on the target: the pointer's own click
+        // follows this release, and would reach the owner's click listener unswallowed. The
+        // stage lets go of the swallowing listener once the release is over.
+        m_stage->deferRelease(std::make_shared<runtime::Subscription>(std::move(m_swallowClick)));
     }
-    if (m_stage && m_upId && (!m_stageShared || !m_stageRef.expired()) &&
-        (m_stageShared || runtime::Stage::current() == m_stage))
-        m_stage->removeEventListener(m_upId);
-    m_addedId = m_clickId = m_overId = m_outId = m_downId = m_upId = 0;
+    m_swallowClick.reset();
     m_target = nullptr;
     m_targetRef.reset();
     m_stage = nullptr;
-    m_stageRef.reset();
     m_pressPoint.reset();
 }
 

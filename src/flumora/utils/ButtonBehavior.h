@@ -2,6 +2,7 @@
 #include "runtime/DisplayObject.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/Geometry.h"
+#include "runtime/LifeToken.h"
 #include <memory>
 #include <optional>
 
@@ -66,17 +67,18 @@ private:
     std::weak_ptr<runtime::EventDispatcher> m_targetRef; // set when the target is owned by a shared_ptr
     bool m_targetShared = false;
     runtime::Stage* m_stage = nullptr;
-    std::weak_ptr<runtime::EventDispatcher> m_stageRef;
-    bool m_stageShared = false;
-    runtime::ListenerId m_addedId = 0;
-    runtime::ListenerId m_clickId = 0, m_overId = 0, m_outId = 0, m_downId = 0, m_upId = 0;
+    runtime::Subscription m_added;
+    // Apart from the others: it may have to outlive the behaviour by one release.
+    runtime::Subscription m_swallowClick;
+    // The target's roll-over, roll-out and press, and the stage's release.
+    runtime::Subscriptions m_listening;
     std::optional<runtime::Point> m_pressPoint;
     runtime::Rect m_activeRect;
     bool m_destroyed = false;
     bool m_inRelease = false;
-    // Flipped to false by destroy(); handlers hold a copy so they can tell, after sending an
-    // event, that the behaviour (maybe already freed) must not be touched again.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Ended by destroy(); handlers hold a watch so they can tell, after sending an event, that
+    // the behaviour (maybe already freed) must not be touched again.
+    runtime::LifeToken m_life;
 };
 
 } // namespace flumora

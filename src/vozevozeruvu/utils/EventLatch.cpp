@@ -6,14 +6,13 @@ std::shared_ptr<EventLatch> EventLatch::create(runtime::EventDispatcher& dispatc
                                                std::function<void()> fn)
 {
     std::shared_ptr<EventLatch> latch(new EventLatch(type, std::move(fn)));
-    runtime::EventDispatcher* source = &dispatcher;
-    latch->m_id = dispatcher.addEventListener(type, [latch, source](runtime::Event&) {
+    latch->m_listening = dispatcher.listen(type, [latch](runtime::Event&) {
         // Removing the listener may destroy this lambda and its captures: keep what we need on the stack.
         std::shared_ptr<EventLatch> self = latch;
         if (self->m_fired)
             return;
         self->m_fired = true;
-        source->removeEventListener(self->m_id);
+        self->m_listening.reset();
         auto fn = std::move(self->m_fn);
         if (fn)
             fn();

@@ -20,7 +20,8 @@ private:
     EventLatch(QString type, std::function<void()> fn) : m_type(std::move(type)), m_fn(std::move(fn)) {}
     QString m_type;
     std::function<void()> m_fn;
-    runtime::ListenerId m_id = 0;
+    // Its own listener; the latch goes with it when the dispatcher lets go of it.
+    runtime::Subscription m_listening;
     bool m_fired = false;
 };
 

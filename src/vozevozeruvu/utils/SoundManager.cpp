@@ -347,7 +347,7 @@ void SoundManager::playMusic(const Asset& track, double fadeInSeconds)
         runtime::TweenVars vars;
         vars.ease = runtime::Ease::linear();
         vars.props.push_back({[this] { return m_fade; }, [this](double v) { m_fade = v; applyMusicVolume(); }, 1.0});
-        m_fadeTween = runtime::Tween::to(std::weak_ptr<void>(m_fadeOwner), fadeInSeconds, std::move(vars));
+        m_fadeTween = runtime::Tween::to(m_fadeOwner.owner(), fadeInSeconds, std::move(vars));
     }
 }
 
@@ -386,7 +386,7 @@ void SoundManager::fadeOutMusic(double seconds)
         m_fadeTween.reset();
         stopMusic();
     };
-    m_fadeTween = runtime::Tween::to(std::weak_ptr<void>(m_fadeOwner), seconds, std::move(vars));
+    m_fadeTween = runtime::Tween::to(m_fadeOwner.owner(), seconds, std::move(vars));
 }
 
 void SoundManager::setMusicVolume(double volume)

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/LifeToken.h"
 #include "runtime/Tween.h"
 #include "vozevozeruvu/display/Asset.h"
 #include "vozevozeruvu/utils/MusicTrack.h"
@@ -110,7 +111,7 @@ private:
     const Asset* m_currentMusic = nullptr;
     bool m_musicOn = false;
     runtime::TweenHandle m_fadeTween;
-    std::shared_ptr<int> m_fadeOwner = std::make_shared<int>(0);
+    runtime::LifeToken m_fadeOwner;
     std::vector<double> m_channelScale;
     std::unordered_map<const Asset*, Mix_Chunk*> m_chunks;
     MusicTrack::Format m_output;

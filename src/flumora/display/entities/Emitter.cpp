@@ -32,8 +32,8 @@ void Emitter::emitStream(unsigned rate, double forceX, double forceY, double dec
     if (!stage())
         qCWarning(lcEmitter) << "spill started off the display list; its lowest point may be wrong";
     bottomEdge = AppContext::screenRect().bottom() - localToGlobal(runtime::Point(0, 0)).y() + 25;
-    if (m_frameId == 0)
-        m_frameId = addEventListener(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onFrame(); });
+    if (!m_frame)
+        m_frame = listen(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onFrame(); });
 }
 
 void Emitter::onFrame()
@@ -78,10 +78,7 @@ void Emitter::unpause()
 
 void Emitter::shutdown()
 {
-    if (m_frameId != 0) {
-        removeEventListener(m_frameId);
-        m_frameId = 0;
-    }
+    m_frame.reset();
     particles.clear();
     graphics().clear();
     setFilters({});

@@ -44,13 +44,13 @@ public:
     double bottomEdge = 0;
 
     bool isPaused() const { return m_paused; }
-    bool isEmitting() const { return m_frameId != 0; }
+    bool isEmitting() const { return m_frame.active(); }
 
 private:
     void onFrame();
 
     bool m_paused = false;
-    runtime::ListenerId m_frameId = 0;
+    runtime::Subscription m_frame;
 };
 using EmitterPtr = std::shared_ptr<Emitter>;
 

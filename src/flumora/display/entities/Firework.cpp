@@ -33,8 +33,8 @@ void Firework::explode(std::uint32_t color, double scale)
         addChild(star);
         m_sparks.push_back(std::move(star));
     }
-    if (m_frameListener == 0)
-        m_frameListener = addEventListener(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onFrame(); });
+    if (!m_frameListener)
+        m_frameListener = listen(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { onFrame(); });
 }
 
 void Firework::onFrame()
@@ -59,10 +59,7 @@ void Firework::shutdown()
 
 void Firework::stopFrames()
 {
-    if (m_frameListener != 0) {
-        removeEventListener(m_frameListener);
-        m_frameListener = 0;
-    }
+    m_frameListener.reset();
 }
 
 void Firework::removeSparks()

@@ -25,7 +25,7 @@ public:
     void shutdown();
 
     int age() const { return m_age; }
-    bool isBurning() const { return m_frameListener != 0; }
+    bool isBurning() const { return m_frameListener.active(); }
     const std::vector<Particle>& particles() const { return m_particles; }
     const std::vector<std::shared_ptr<FireStar>>& sparks() const { return m_sparks; }
 
@@ -37,7 +37,7 @@ private:
     std::vector<Particle> m_particles;
     std::vector<std::shared_ptr<FireStar>> m_sparks;
     int m_age = 0;
-    runtime::ListenerId m_frameListener = 0;
+    runtime::Subscription m_frameListener;
 };
 
 } // namespace flumora

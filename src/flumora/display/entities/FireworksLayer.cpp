@@ -19,20 +19,15 @@ FireworksLayer::FireworksLayer(const runtime::Rect& rect, std::uint32_t frequenc
     : m_rect(rect), m_frequency(frequency)
 {
     m_launchTimer = std::make_shared<runtime::Timer>(TEST_INTERVAL_MS, 0);
-    m_launchTimer->addEventListener(runtime::TimerEvent::TIMER, [this](runtime::Event&) { test(); });
+    m_launchTick = m_launchTimer->listen(runtime::TimerEvent::TIMER, [this](runtime::Event&) { test(); });
 }
 
 FireworksLayer::~FireworksLayer()
 {
-    // The timers may outlive the layer while they run: they must not call back into it.
-    if (m_launchTimer) {
+    if (m_launchTimer)
         m_launchTimer->stop();
-        m_launchTimer->removeAllEventListeners();
-    }
-    if (m_startTimer) {
+    if (m_startTimer)
         m_startTimer->stop();
-        m_startTimer->removeAllEventListeners();
-    }
 }
 
 void FireworksLayer::start(double delay)
@@ -41,12 +36,10 @@ void FireworksLayer::start(double delay)
         return;
     // Started twice without a stop: the second start replaces the first.
     m_launchTimer->stop();
-    if (m_startTimer) {
+    if (m_startTimer)
         m_startTimer->stop();
-        m_startTimer->removeAllEventListeners();
-    }
     m_startTimer = std::make_shared<runtime::Timer>(std::max(0.0, delay) * 1000, 1);
-    m_startTimer->addEventListener(runtime::TimerEvent::TIMER_COMPLETE, [this](runtime::Event&) {
+    m_startTick = m_startTimer->listen(runtime::TimerEvent::TIMER_COMPLETE, [this](runtime::Event&) {
         m_launchTimer->reset();
         m_launchTimer->start();
     });

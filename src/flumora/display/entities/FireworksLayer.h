@@ -43,6 +43,8 @@ private:
     std::vector<std::shared_ptr<Firework>> m_fireworks;
     runtime::TimerPtr m_launchTimer;
     runtime::TimerPtr m_startTimer;
+    // The timers may outlive the layer while they run: they must not call back into it.
+    runtime::Subscription m_launchTick, m_startTick;
     bool m_shutDown = false;
 };
 

@@ -16,10 +16,8 @@ FlowTimer::FlowTimer()
 
 FlowTimer::~FlowTimer()
 {
-    if (m_interval) {
+    if (m_interval)
         m_interval->stop();
-        m_interval->removeEventListener(m_tickId);
-    }
 }
 
 QString FlowTimer::formatCount(unsigned seconds)
@@ -125,7 +123,7 @@ void FlowTimer::startCountdown()
     track(runtime::Tween::from(sharedFromThis(), 0.9, std::move(pop)));
     if (!m_interval) {
         m_interval = std::make_shared<runtime::Timer>(1000);
-        m_tickId = m_interval->addEventListener(runtime::TimerEvent::TIMER, [this](runtime::Event&) { onTick(); });
+        m_tick = m_interval->listen(runtime::TimerEvent::TIMER, [this](runtime::Event&) { onTick(); });
     }
     m_interval->reset();
     m_interval->start();
@@ -211,9 +209,8 @@ void FlowTimer::shutdown()
 {
     if (m_interval) {
         m_interval->stop();
-        m_interval->removeEventListener(m_tickId);
+        m_tick.reset();
         m_interval.reset();
-        m_tickId = 0;
     }
     stopTweens();
     removeChildren();

@@ -73,7 +73,7 @@ private:
     runtime::BitmapPtr m_watch;
     runtime::TextFieldPtr m_text;
     runtime::TimerPtr m_interval;
-    runtime::ListenerId m_tickId = 0;
+    runtime::Subscription m_tick;
     std::vector<runtime::TweenHandle> m_tweens;
     bool m_paused = false;
     bool m_colorFlag = false;

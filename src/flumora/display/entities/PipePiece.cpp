@@ -157,13 +157,10 @@ void PipePiece::setLiquidSpeed(double speed)
 
 void PipePiece::setFrameHandler(std::function<void()> handler)
 {
-    if (m_frameHandlerId != 0) {
-        removeEventListener(m_frameHandlerId);
-        m_frameHandlerId = 0;
-    }
+    m_frames.reset();
     m_frameHandler = std::move(handler);
     if (m_frameHandler) {
-        m_frameHandlerId = addEventListener(runtime::Event::ENTER_FRAME, [this](runtime::Event&) {
+        m_frames = listen(runtime::Event::ENTER_FRAME, [this](runtime::Event&) {
             // Copied: the handler may replace itself.
             auto handler = m_frameHandler;
             if (handler)
@@ -203,7 +200,7 @@ void PipePiece::startFilling(int entrySide, int exitSide, double speed)
             vars.props.push_back({[this] { return thickness; }, [this](double v) { thickness = v; }, FULL_THICKNESS});
             vars.ease = runtime::Ease::quadOut();
             vars.onComplete = [this] { m_thicknessTween.reset(); };
-            m_thicknessTween = runtime::Tween::to(std::weak_ptr<void>(m_tweenOwner), 1.0, std::move(vars));
+            m_thicknessTween = runtime::Tween::to(m_tweenOwner.owner(), 1.0, std::move(vars));
             // A fill started while the level is paused waits with its swell, too.
             if (speed <= 0)
                 m_thicknessTween->pause();

@@ -1,5 +1,6 @@
 #pragma once
 #include "flumora/display/entities/GamePiece.h"
+#include "runtime/LifeToken.h"
 #include "runtime/Tween.h"
 #include "vozevozeruvu/display/Asset.h"
 #include "vozevozeruvu/display/BitmapClip.h"
@@ -68,7 +69,7 @@ public:
     double sectionFullness() const { return m_sectionFullness; }
     double fillSpeed() const { return m_fillSpeed; }
     // A fill (or a swallow) is under way.
-    bool isFilling() const { return m_frameHandlerId != 0; }
+    bool isFilling() const { return m_frames.active(); }
     // The picture the liquid is revealed on (the piece's own).
     const runtime::BitmapDataPtr& liquidPicture() const;
     // The tinted liquid-filled picture the band is copied from.
@@ -121,10 +122,10 @@ private:
     bool m_frameSwitch = true;
     unsigned m_hilightCounter = 0;
     unsigned m_lastWalkNumber = 0;
-    runtime::ListenerId m_frameHandlerId = 0;
+    runtime::Subscription m_frames;
     std::function<void()> m_frameHandler;
     // Owns the thickness tween (it is tweened as a plain number).
-    std::shared_ptr<int> m_tweenOwner = std::make_shared<int>(0);
+    runtime::LifeToken m_tweenOwner;
 };
 using PipePiecePtr = std::shared_ptr<PipePiece>;
 

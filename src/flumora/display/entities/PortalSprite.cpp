@@ -19,7 +19,7 @@ PortalSprite::PortalSprite()
     runtime::TweenVars vars;
     vars.props.push_back({[this] { return scaleX(); }, [this](double v) { setScale(v); }, 0.9});
     vars.ease = runtime::Ease::quadOut();
-    runtime::Tween::to(std::weak_ptr<void>(m_tweenOwner), 2.0, std::move(vars));
+    runtime::Tween::to(m_tweenOwner.owner(), 2.0, std::move(vars));
 }
 
 PortalSprite::~PortalSprite() = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/Bitmap.h"
+#include "runtime/LifeToken.h"
 #include "runtime/Sprite.h"
 
 namespace flumora {
@@ -18,7 +19,7 @@ public:
 
 private:
     runtime::BitmapPtr m_disc;
-    std::shared_ptr<int> m_tweenOwner = std::make_shared<int>(0);
+    runtime::LifeToken m_tweenOwner;
 };
 using PortalSpritePtr = std::shared_ptr<PortalSprite>;
 

@@ -83,7 +83,7 @@ Tile::Tile(QString type_, QString shape_, bool isMoveable_, bool canRotate_, boo
         setPipeColor(pipeColor_);
 
     if (m_piece) {
-        m_pieceListener = m_piece->addEventListener(FillEvent::FILL_COMPLETE, [this](runtime::Event&) {
+        m_pieceListener = m_piece->listen(FillEvent::FILL_COMPLETE, [this](runtime::Event&) {
             TileEvent exit(m_exitSide, TileEvent::EXIT);
             dispatchEvent(exit);
         });
@@ -105,8 +105,6 @@ Tile::Tile(QString type_, QString shape_, bool isMoveable_, bool canRotate_, boo
 
 Tile::~Tile()
 {
-    if (m_piece && m_pieceListener)
-        m_piece->removeEventListener(m_pieceListener);
     if (m_turnTween)
         m_turnTween->kill(false);
 }
@@ -148,7 +146,7 @@ void Tile::rotate(int turns, double duration)
     vars.props.push_back(runtime::NumericProp{[this] { return m_angle; }, [this](double v) { setAngle(v); },
                                               m_targetAngle});
     vars.onComplete = [this] { finishTurns(); };
-    m_turnTween = runtime::Tween::to(std::weak_ptr<void>(m_turnOwner), duration, std::move(vars));
+    m_turnTween = runtime::Tween::to(m_turnOwner.owner(), duration, std::move(vars));
 }
 
 void Tile::setAngle(double degrees)
@@ -623,7 +621,7 @@ void Tile::createTimer(unsigned seconds, unsigned warningSeconds)
     placeTimer();
     // Nothing to count down: the fill does not wait.
     m_timerDone = seconds == 0;
-    m_timerListener = m_timer->addEventListener(runtime::Event::COMPLETE, [this](runtime::Event&) { m_timerDone = true; });
+    m_timerListener = m_timer->listen(runtime::Event::COMPLETE, [this](runtime::Event&) { m_timerDone = true; });
     addChild(m_timer);
     if (m_paused)
         m_timer->pause();
@@ -635,9 +633,7 @@ void Tile::removeTimer()
         return;
     auto timer = std::move(m_timer);
     m_timer.reset();
-    if (m_timerListener)
-        timer->removeEventListener(m_timerListener);
-    m_timerListener = 0;
+    m_timerListener.reset();
     m_timerDone = false;
     m_waitingForTimer = false;
     removeChild(timer.get());
@@ -823,9 +819,7 @@ void Tile::setSelected(bool on)
 
 void Tile::shutdown()
 {
-    if (m_piece && m_pieceListener)
-        m_piece->removeEventListener(m_pieceListener);
-    m_pieceListener = 0;
+    m_pieceListener.reset();
     if (m_turnTween) {
         m_turnTween->kill(false);
         m_turnTween.reset();

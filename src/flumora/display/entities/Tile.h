@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/Bitmap.h"
 #include "runtime/Geometry.h"
+#include "runtime/LifeToken.h"
 #include "runtime/Sprite.h"
 #include "runtime/TextField.h"
 #include "runtime/Tween.h"
@@ -184,16 +185,17 @@ private:
     bool m_paused = false;
 
     std::shared_ptr<GamePiece> m_piece;
-    runtime::ListenerId m_pieceListener = 0;
+    runtime::Subscription m_pieceListener;
     std::shared_ptr<runtime::Sprite> m_container;
     double m_angle = 0;
     double m_targetAngle = 0;
     runtime::TweenHandle m_turnTween;
     int m_pendingTurnEvents = 0;
-    std::shared_ptr<int> m_turnOwner = std::make_shared<int>(0);
+    // Owns the turn's tween: it ends with the tile.
+    runtime::LifeToken m_turnOwner;
 
     std::shared_ptr<FlowTimer> m_timer;
-    runtime::ListenerId m_timerListener = 0;
+    runtime::Subscription m_timerListener;
     bool m_timerDone = false;
     bool m_waitingForTimer = false;
     std::shared_ptr<Emitter> m_emitter;

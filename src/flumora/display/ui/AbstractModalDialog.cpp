@@ -103,13 +103,13 @@ void AbstractModalDialog::addButton(const Option& option)
     // Held weakly: the buttons must not keep their dialog alive.
     std::weak_ptr<AbstractModalDialog> weak =
         std::static_pointer_cast<AbstractModalDialog>(sharedFromThis());
-    button->on<runtime::MouseEvent>(runtime::MouseEvent::CLICK, [weak](runtime::MouseEvent& e) {
+    m_buttonListeners += button->listen<runtime::MouseEvent>(runtime::MouseEvent::CLICK, [weak](runtime::MouseEvent& e) {
         if (auto self = weak.lock())
             self->onButtonPress(e);
     });
-    button->addEventListener(runtime::MouseEvent::ROLL_OVER, [](runtime::Event&) {});
+    m_buttonListeners += button->listen(runtime::MouseEvent::ROLL_OVER, [](runtime::Event&) {});
     std::weak_ptr<runtime::Sprite> weakButton = button;
-    button->addEventListener(runtime::MouseEvent::ROLL_OUT, [weakButton](runtime::Event&) {
+    m_buttonListeners += button->listen(runtime::MouseEvent::ROLL_OUT, [weakButton](runtime::Event&) {
         if (auto b = weakButton.lock())
             b->setFilters({});
     });
@@ -188,11 +188,9 @@ void AbstractModalDialog::shutdown()
         removeChild(m_modalBlocker.get());
         m_modalBlocker.reset();
     }
+    m_buttonListeners.clear();
     for (const runtime::SpritePtr& button : m_buttons) {
         button->setFilters({});
-        button->removeEventListeners(runtime::MouseEvent::CLICK);
-        button->removeEventListeners(runtime::MouseEvent::ROLL_OVER);
-        button->removeEventListeners(runtime::MouseEvent::ROLL_OUT);
         if (m_buttonContainer)
             m_buttonContainer->removeChild(button.get());
     }

@@ -103,6 +103,7 @@ private:
     OptionList m_options;
     bool m_rightAligned;
     std::vector<runtime::SpritePtr> m_buttons;
+    runtime::Subscriptions m_buttonListeners;
     double m_buttonPosition = 0;
     runtime::SpritePtr m_spriteBubble;
     runtime::SpritePtr m_modalBlocker;

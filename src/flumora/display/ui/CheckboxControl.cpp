@@ -50,7 +50,7 @@ CheckboxControl::CheckboxControl(const QString& label)
     setChecked(false);
 
     // Registered first, so it runs before any click listener the owner adds.
-    m_clickId = addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { setChecked(!m_checked); });
+    m_click = listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) { setChecked(!m_checked); });
 }
 
 CheckboxControl::~CheckboxControl() = default;
@@ -66,8 +66,7 @@ void CheckboxControl::setChecked(bool checked)
 
 void CheckboxControl::shutdown()
 {
-    removeEventListener(m_clickId);
-    m_clickId = 0;
+    m_click.reset();
     setFilters({});
     if (m_spriteOn)
         removeChild(m_spriteOn.get());

@@ -32,7 +32,7 @@ private:
     runtime::ShapePtr m_spriteOff;
     runtime::TextFieldPtr m_txtLabel;
     bool m_checked = false;
-    runtime::ListenerId m_clickId = 0;
+    runtime::Subscription m_click;
 };
 using CheckboxControlPtr = std::shared_ptr<CheckboxControl>;
 

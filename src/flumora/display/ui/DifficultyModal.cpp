@@ -48,13 +48,14 @@ runtime::SpritePtr DifficultyModal::createContent()
     const Row rows[] = {{"Relaxed (Easy)", 95, DifficultyLevel::EASY, &m_btnRelaxed},
                         {"Casual (Medium)", 125, DifficultyLevel::MEDIUM, &m_btnCasual},
                         {"Hardcore (Hard)", 155, DifficultyLevel::HARD, &m_btnHardcore}};
+    m_radioClicks.clear();
     m_radios.clear();
     m_ids.clear();
     for (const Row& row : rows) {
         auto radio = std::make_shared<RadioControl>(QString::fromUtf8(row.label), row.field == &m_btnRelaxed);
         radio->setPosition(kRadioX, row.y);
         const RadioControl* raw = radio.get();
-        radio->addEventListener(runtime::MouseEvent::CLICK, [this, raw](runtime::Event&) { activate(raw); });
+        m_radioClicks += radio->listen(runtime::MouseEvent::CLICK, [this, raw](runtime::Event&) { activate(raw); });
         container->addChild(radio);
         *row.field = radio;
         m_radios.push_back(radio);
@@ -103,8 +104,7 @@ QString DifficultyModal::getDifficulty() const
 
 void DifficultyModal::shutdown()
 {
-    for (const RadioControlPtr& radio : m_radios)
-        radio->removeAllEventListeners();
+    m_radioClicks.clear();
     if (m_content)
         m_content->removeChildren();
     AbstractModalDialog::shutdown();

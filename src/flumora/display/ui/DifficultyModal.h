@@ -41,6 +41,7 @@ private:
     RadioControlPtr m_btnCasual;
     RadioControlPtr m_btnHardcore;
     std::vector<RadioControlPtr> m_radios;
+    runtime::Subscriptions m_radioClicks;
     std::vector<QString> m_ids;
 };
 

@@ -38,10 +38,7 @@ EnterNameModal::EnterNameModal(BuildKey key, QString prompt, bool allowCancel)
 {
 }
 
-EnterNameModal::~EnterNameModal()
-{
-    stopListeningToKeys();
-}
+EnterNameModal::~EnterNameModal() = default;
 
 runtime::SpritePtr EnterNameModal::createContent()
 {
@@ -81,7 +78,7 @@ runtime::SpritePtr EnterNameModal::createContent()
         m_txtYourName->setX(inset);
     }
     // Whenever the input takes the focus its selection is cleared.
-    m_focusId = m_txtYourName->addEventListener(runtime::FocusEvent::FOCUS_IN, [this](runtime::Event& e) {
+    m_focus = m_txtYourName->listen(runtime::FocusEvent::FOCUS_IN, [this](runtime::Event& e) {
         if (e.target() == m_txtYourName.get())
             m_txtYourName->setSelection(m_txtYourName->caretIndex(), m_txtYourName->caretIndex());
     });
@@ -91,31 +88,20 @@ runtime::SpritePtr EnterNameModal::createContent()
 
 void EnterNameModal::finishConstruction()
 {
-    m_addedId = addEventListener(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event& e) {
+    m_stageWatch += listen(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event& e) {
         if (e.target() != this)
             return;
         runtime::Stage* s = stage();
         if (!s || !m_txtYourName)
             return;
         s->setFocus(m_txtYourName.get());
-        stopListeningToKeys();
-        m_keyStage = s;
-        m_keyId = s->on<runtime::KeyboardEvent>(
+        m_keys = s->listen<runtime::KeyboardEvent>(
             runtime::KeyboardEvent::KEY_UP, [this](runtime::KeyboardEvent& key) { onKeyUp(key); }, true);
     });
-    m_removedId = addEventListener(runtime::Event::REMOVED_FROM_STAGE, [this](runtime::Event& e) {
+    m_stageWatch += listen(runtime::Event::REMOVED_FROM_STAGE, [this](runtime::Event& e) {
         if (e.target() == this)
-            stopListeningToKeys();
+            m_keys.reset();
     });
-}
-
-void EnterNameModal::stopListeningToKeys()
-{
-    // The stage may be gone already (the dialog can outlive it); only the current one is asked.
-    if (m_keyStage && m_keyStage == runtime::Stage::current())
-        m_keyStage->removeEventListener(m_keyId);
-    m_keyStage = nullptr;
-    m_keyId = 0;
 }
 
 void EnterNameModal::onKeyUp(runtime::KeyboardEvent& key)
@@ -174,11 +160,9 @@ void EnterNameModal::selectText()
 
 void EnterNameModal::shutdown()
 {
-    if (m_txtYourName)
-        m_txtYourName->removeEventListener(m_focusId);
-    m_focusId = 0;
+    m_focus.reset();
     // No keys count once the dialog is released, even if its owner has not removed it yet.
-    stopListeningToKeys();
+    m_keys.reset();
     AbstractModalDialog::shutdown();
 }
 

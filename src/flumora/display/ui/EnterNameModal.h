@@ -43,13 +43,13 @@ protected:
 private:
     void onKeyUp(runtime::KeyboardEvent& key);
     void act(const QString& action);
-    void stopListeningToKeys();
 
     QString m_prompt;
     runtime::TextFieldPtr m_txtYourName;
     runtime::TextFieldPtr m_msg;
-    runtime::Stage* m_keyStage = nullptr;
-    runtime::ListenerId m_keyId = 0, m_focusId = 0, m_addedId = 0, m_removedId = 0;
+    // The keys are heard on the stage while the dialog is on it (the stage may go first).
+    runtime::Subscription m_keys, m_focus;
+    runtime::Subscriptions m_stageWatch;
 };
 
 } // namespace flumora

@@ -41,18 +41,13 @@ ListBox::ListBox(RecordList data, double width, double height)
     setSelectedIndex(0);
 }
 
-ListBox::~ListBox()
-{
-    // The rows' click listeners point back here.
-    for (const ListItemPtr& row : m_items)
-        row->removeAllEventListeners();
-}
+ListBox::~ListBox() = default;
 
 ListItemPtr ListBox::makeRow(const Record& record, double width)
 {
     auto row = std::make_shared<ListItem>(record.label, width, ROW_HEIGHT);
     const ListItem* raw = row.get();
-    row->addEventListener(runtime::MouseEvent::CLICK, [this, raw](runtime::Event&) { onRowClick(raw); });
+    m_rowClicks[raw] = row->listen(runtime::MouseEvent::CLICK, [this, raw](runtime::Event&) { onRowClick(raw); });
     m_itemContainer->addChild(row);
     return row;
 }
@@ -115,7 +110,7 @@ void ListBox::deleteItem()
     if (removed >= m_items.size())
         return;
     const ListItemPtr row = m_items[removed];
-    row->removeAllEventListeners();
+    m_rowClicks.erase(row.get());
     m_itemContainer->removeChild(row.get());
     if (removed == m_items.size() - 1)
         m_index = removed - 1;
@@ -141,8 +136,8 @@ bool ListBox::isRecentByLabel(const QString& label) const
 
 void ListBox::shutdown()
 {
+    m_rowClicks.clear();
     for (const ListItemPtr& row : m_items) {
-        row->removeAllEventListeners();
         if (m_itemContainer)
             m_itemContainer->removeChild(row.get());
     }

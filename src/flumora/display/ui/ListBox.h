@@ -3,6 +3,7 @@
 #include "runtime/Sprite.h"
 #include <QList>
 #include <QString>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,8 @@ private:
     RecordList m_dataAdded;
     RecordList m_dataRemoved;
     std::vector<ListItemPtr> m_items;
+    // The rows' click listeners point back here: they go with the box or with their row.
+    std::map<const ListItem*, runtime::Subscription> m_rowClicks;
     unsigned m_index = 0;
     double m_itemWidth;
     double m_boxHeight;

@@ -22,9 +22,8 @@ OvalButton::OvalButton(const QString& label) : m_label(label)
     setUseHandCursor(true);
     setMouseChildren(false);
 
-    m_overId = addEventListener(runtime::MouseEvent::ROLL_OVER,
-                                [this](runtime::Event&) { setFilters({OVER_GLOW.clone()}); });
-    m_outId = addEventListener(runtime::MouseEvent::ROLL_OUT, [this](runtime::Event&) { setFilters({}); });
+    m_pointer += listen(runtime::MouseEvent::ROLL_OVER, [this](runtime::Event&) { setFilters({OVER_GLOW.clone()}); });
+    m_pointer += listen(runtime::MouseEvent::ROLL_OUT, [this](runtime::Event&) { setFilters({}); });
 }
 
 void OvalButton::render()
@@ -58,9 +57,7 @@ void OvalButton::setLabel(const QString& text)
 
 void OvalButton::shutdown()
 {
-    removeEventListener(m_overId);
-    removeEventListener(m_outId);
-    m_overId = m_outId = 0;
+    m_pointer.clear();
     if (m_txtLabel) {
         m_txtLabel->setFilters({});
         removeChild(m_txtLabel.get());

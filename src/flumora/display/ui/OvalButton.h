@@ -36,7 +36,7 @@ private:
     QString m_label;
     runtime::BitmapPtr m_bmpBack;
     runtime::TextFieldPtr m_txtLabel;
-    runtime::ListenerId m_overId = 0, m_outId = 0;
+    runtime::Subscriptions m_pointer;
 };
 using OvalButtonPtr = std::shared_ptr<OvalButton>;
 

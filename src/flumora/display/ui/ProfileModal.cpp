@@ -36,14 +36,14 @@ QString applicationProfile()
 }
 
 template <class T>
-void closeNested(AbstractModalDialog& owner, std::shared_ptr<T>& nested)
+void closeNested(AbstractModalDialog& owner, std::shared_ptr<T>& nested, runtime::Subscription& answer)
 {
     const std::shared_ptr<T> dialog = std::move(nested);
     if (!dialog)
         return;
     owner.removeChild(dialog.get());
     dialog->shutdown();
-    dialog->removeEventListeners(UIEvent::BUTTON_SELECT);
+    answer.reset();
 }
 } // namespace
 
@@ -133,7 +133,7 @@ void ProfileModal::askForName()
         return showNotice(QStringLiteral("No slots left; delete a profile to add a new one."), false);
     m_nameModal = EnterNameModal::create();
     std::weak_ptr<ProfileModal> weak = std::static_pointer_cast<ProfileModal>(sharedFromThis());
-    m_nameModal->on<UIEvent>(UIEvent::BUTTON_SELECT, [weak](UIEvent& e) {
+    m_nameAnswer = m_nameModal->listen<UIEvent>(UIEvent::BUTTON_SELECT, [weak](UIEvent& e) {
         if (auto self = weak.lock())
             self->onNameChosen(e);
     });
@@ -156,7 +156,7 @@ void ProfileModal::onNameChosen(const UIEvent& event)
 
 void ProfileModal::closeName()
 {
-    closeNested(*this, m_nameModal);
+    closeNested(*this, m_nameModal, m_nameAnswer);
 }
 
 void ProfileModal::askToDelete()
@@ -172,7 +172,7 @@ void ProfileModal::askToDelete()
     m_questionModal =
         QuestionModal::create(text, {{QStringLiteral("yes"), DELETE}, {QStringLiteral("no"), QStringLiteral("close")}});
     std::weak_ptr<ProfileModal> weak = std::static_pointer_cast<ProfileModal>(sharedFromThis());
-    m_questionModal->on<UIEvent>(UIEvent::BUTTON_SELECT, [weak](UIEvent& e) {
+    m_questionAnswer = m_questionModal->listen<UIEvent>(UIEvent::BUTTON_SELECT, [weak](UIEvent& e) {
         if (auto self = weak.lock())
             self->onDeleteAnswered(e.action);
     });
@@ -181,7 +181,7 @@ void ProfileModal::askToDelete()
 
 void ProfileModal::onDeleteAnswered(const QString& action)
 {
-    closeNested(*this, m_questionModal);
+    closeNested(*this, m_questionModal, m_questionAnswer);
     if (action == DELETE && m_listBox)
         m_listBox->deleteItem();
 }
@@ -189,11 +189,11 @@ void ProfileModal::onDeleteAnswered(const QString& action)
 void ProfileModal::showNotice(const QString& html, bool backToName)
 {
     if (m_noticeModal)
-        closeNested(*this, m_noticeModal);
+        closeNested(*this, m_noticeModal, m_noticeAnswer);
     m_noticeBackToName = backToName;
     m_noticeModal = QuestionModal::create(html, {{QStringLiteral("ok"), QStringLiteral("ok")}});
     std::weak_ptr<ProfileModal> weak = std::static_pointer_cast<ProfileModal>(sharedFromThis());
-    m_noticeModal->on<UIEvent>(UIEvent::BUTTON_SELECT, [weak](UIEvent&) {
+    m_noticeAnswer = m_noticeModal->listen<UIEvent>(UIEvent::BUTTON_SELECT, [weak](UIEvent&) {
         if (auto self = weak.lock())
             self->onNoticeClosed();
     });
@@ -202,7 +202,7 @@ void ProfileModal::showNotice(const QString& html, bool backToName)
 
 void ProfileModal::onNoticeClosed()
 {
-    closeNested(*this, m_noticeModal);
+    closeNested(*this, m_noticeModal, m_noticeAnswer);
     // So the player can type another name at once.
     if (m_noticeBackToName && m_nameModal)
         m_nameModal->selectText();
@@ -211,9 +211,9 @@ void ProfileModal::onNoticeClosed()
 
 void ProfileModal::shutdown()
 {
-    closeNested(*this, m_noticeModal);
-    closeNested(*this, m_questionModal);
-    closeNested(*this, m_nameModal);
+    closeNested(*this, m_noticeModal, m_noticeAnswer);
+    closeNested(*this, m_questionModal, m_questionAnswer);
+    closeNested(*this, m_nameModal, m_nameAnswer);
     if (m_listBox)
         m_listBox->shutdown();
     AbstractModalDialog::shutdown();

@@ -61,6 +61,8 @@ private:
     std::shared_ptr<EnterNameModal> m_nameModal;
     std::shared_ptr<QuestionModal> m_questionModal;
     std::shared_ptr<QuestionModal> m_noticeModal;
+    // The answer of each nested dialog, heard while it is open.
+    runtime::Subscription m_nameAnswer, m_questionAnswer, m_noticeAnswer;
     bool m_noticeBackToName = false;
 };
 

@@ -45,24 +45,21 @@ SliderControl::SliderControl(double min, double max, double value) : m_minValue(
     addChild(m_nub);
     setValue(value);
 
-    m_addedId = addEventListener(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event& e) {
+    m_own += listen(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event& e) {
         if (e.target() == this)
             listenToStage();
     });
-    m_removedId = addEventListener(runtime::Event::REMOVED_FROM_STAGE, [this](runtime::Event& e) {
+    m_own += listen(runtime::Event::REMOVED_FROM_STAGE, [this](runtime::Event& e) {
         if (e.target() == this)
             stopListeningToStage();
     });
-    m_downId = m_nub->addEventListener(runtime::MouseEvent::MOUSE_DOWN, [this](runtime::Event&) {
+    m_own += m_nub->listen(runtime::MouseEvent::MOUSE_DOWN, [this](runtime::Event&) {
         m_held = true;
         followPointer();
     });
 }
 
-SliderControl::~SliderControl()
-{
-    stopListeningToStage();
-}
+SliderControl::~SliderControl() = default;
 
 void SliderControl::setValue(double value)
 {
@@ -79,7 +76,7 @@ void SliderControl::listenToStage()
     stopListeningToStage();
     m_stage = s;
     // In the capture phase, so a drag is followed whatever lies under the pointer.
-    m_moveId = s->addEventListener(
+    m_drag += s->listen(
         runtime::MouseEvent::MOUSE_MOVE,
         [this](runtime::Event&) {
             if (!m_held || !m_nub)
@@ -90,18 +87,14 @@ void SliderControl::listenToStage()
             dispatchEvent(change);
         },
         true);
-    m_upId = s->addEventListener(runtime::MouseEvent::MOUSE_UP, [this](runtime::Event&) { m_held = false; }, true);
+    m_drag += s->listen(runtime::MouseEvent::MOUSE_UP, [this](runtime::Event&) { m_held = false; }, true);
 }
 
 void SliderControl::stopListeningToStage()
 {
-    // The stage may be gone already (a slider can outlive it); only the current one is asked.
-    if (m_stage && m_stage == runtime::Stage::current()) {
-        m_stage->removeEventListener(m_moveId);
-        m_stage->removeEventListener(m_upId);
-    }
+    // The stage may be gone already (a slider can outlive it): the subscriptions know.
+    m_drag.clear();
     m_stage = nullptr;
-    m_moveId = m_upId = 0;
     m_held = false;
 }
 
@@ -117,12 +110,9 @@ void SliderControl::followPointer()
 void SliderControl::shutdown()
 {
     stopListeningToStage();
-    removeEventListener(m_addedId);
-    removeEventListener(m_removedId);
-    m_addedId = m_removedId = 0;
+    m_own.clear();
     setFilters({});
     if (m_nub) {
-        m_nub->removeEventListener(m_downId);
         removeChild(m_nub.get());
         m_nub.reset();
     }

@@ -44,8 +44,9 @@ private:
     double m_maxValue;
     double m_value = 0;
     bool m_held = false;
+    // The stage whose pointer moves are followed (compared only: it may go first).
     runtime::Stage* m_stage = nullptr;
-    runtime::ListenerId m_moveId = 0, m_upId = 0, m_downId = 0, m_addedId = 0, m_removedId = 0;
+    runtime::Subscriptions m_drag, m_own;
 };
 using SliderControlPtr = std::shared_ptr<SliderControl>;
 

@@ -52,17 +52,17 @@ TextButton::TextButton(const QString& label, double size, std::uint32_t offColor
 
     m_behavior = std::make_unique<ButtonBehavior>(*this);
 
-    m_clickId = addEventListener(runtime::MouseEvent::CLICK, [](runtime::Event&) {
+    m_pointer += listen(runtime::MouseEvent::CLICK, [](runtime::Event&) {
         vozevozeruvu::SoundManager::getInstance().playSound(AssetLibrary::ClickOneSound);
     });
-    m_overId = addEventListener(runtime::MouseEvent::ROLL_OVER, [this](runtime::Event&) {
+    m_pointer += listen(runtime::MouseEvent::ROLL_OVER, [this](runtime::Event&) {
         m_isOver = true;
         // No pop while the button is still flying in.
         if (!runtime::Tween::isTweening(this))
             vozevozeruvu::SoundManager::getInstance().playSound(AssetLibrary::PopTwoSound);
         showState(true);
     });
-    m_outId = addEventListener(runtime::MouseEvent::ROLL_OUT, [this](runtime::Event&) {
+    m_pointer += listen(runtime::MouseEvent::ROLL_OUT, [this](runtime::Event&) {
         m_isOver = false;
         showState(false);
     });
@@ -162,10 +162,7 @@ void TextButton::shutdown()
     if (m_behavior)
         m_behavior->destroy();
     // The behaviour may be running this very call (a click handler); it is freed with the button.
-    removeEventListener(m_clickId);
-    removeEventListener(m_overId);
-    removeEventListener(m_outId);
-    m_clickId = m_overId = m_outId = 0;
+    m_pointer.clear();
     if (m_sheet)
         m_sheet->dispose();
 }

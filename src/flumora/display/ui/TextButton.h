@@ -99,7 +99,7 @@ private:
     bool m_showPressed = false;
     runtime::SpritePtr m_hitSprite;
     std::unique_ptr<ButtonBehavior> m_behavior;
-    runtime::ListenerId m_clickId = 0, m_overId = 0, m_outId = 0;
+    runtime::Subscriptions m_pointer;
 };
 using TextButtonPtr = std::shared_ptr<TextButton>;
 

@@ -53,13 +53,10 @@ TextTicker::TextTicker(double width, const QString& text)
 
     setMouseEnabled(false);
     setMouseChildren(false);
-    m_frameId = addEventListener(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { step(); });
+    m_frame = listen(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { step(); });
 }
 
-TextTicker::~TextTicker()
-{
-    removeEventListener(m_frameId);
-}
+TextTicker::~TextTicker() = default;
 
 void TextTicker::step()
 {
@@ -77,8 +74,7 @@ void TextTicker::setText(const QString&)
 
 void TextTicker::shutdown()
 {
-    removeEventListener(m_frameId);
-    m_frameId = 0;
+    m_frame.reset();
     if (m_bmpInfo) {
         removeChild(m_bmpInfo.get());
         if (m_bmpInfo->bitmapData())

@@ -36,7 +36,7 @@ private:
 
     runtime::BitmapPtr m_bmpInfo;
     runtime::Rect m_window;
-    runtime::ListenerId m_frameId = 0;
+    runtime::Subscription m_frame;
 };
 using TextTickerPtr = std::shared_ptr<TextTicker>;
 

@@ -33,7 +33,7 @@ TutorialMessage::TutorialMessage(const QString& message, const std::vector<TileP
         addChild(m_blocker);
         // The whole display is one tap target: the catcher and the bubbles alike.
         setMouseEnabled(true);
-        m_tapListener = addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { onTap(); });
+        m_tapListener = listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) { onTap(); });
         UIManager::getInstance().setCursor(QStringLiteral("ArrowCursor"));
     }
 
@@ -176,8 +176,7 @@ void TutorialMessage::onTap()
 void TutorialMessage::shutdown()
 {
     if (m_blocker) {
-        removeEventListener(m_tapListener);
-        m_tapListener = 0;
+        m_tapListener.reset();
         removeChild(m_blocker.get());
         m_blocker.reset();
     }

@@ -73,7 +73,7 @@ private:
     std::shared_ptr<runtime::Sprite> m_blocker;
     std::shared_ptr<runtime::Sprite> m_bubbleContainer;
     std::vector<TutorialBubblePtr> m_bubbles;
-    runtime::ListenerId m_tapListener = 0;
+    runtime::Subscription m_tapListener;
 };
 using TutorialMessagePtr = std::shared_ptr<TutorialMessage>;
 
