@@ -37,8 +37,6 @@ using flumora::UIEvent;
 
 namespace {
 
-constexpr int UP = 0, RIGHT = 1, DOWN = 2, LEFT = 3, CENTER = 4;
-
 // A cell: type, shape, direction and flags ("m" movable, "r" rotatable, "g" gate, "x" magic,
 // "f" freeze), with an optional portal colour.
 TileDef cell(const char* type, const char* shape, unsigned direction = 0, const char* flags = "",
