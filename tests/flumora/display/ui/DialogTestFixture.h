@@ -5,9 +5,9 @@
 #include "display/ui/AbstractModalDialog.h"
 #include "events/UIEvent.h"
 #include "runtime/Stage.h"
+#include "support/FakeHostBridge.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
-#include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QStringList>
@@ -19,30 +19,6 @@
 #include <vector>
 
 namespace dialogtest {
-
-// A host that records what the game asks of it.
-class RecordingHost : public vozevozeruvu::NWBridge {
-public:
-    bool catchEscape() const override { return false; }
-    QString getLocalPlayState() const override { return {}; }
-    void setPlayState(const QString&) override {}
-    void log(const QString&) override {}
-    bool isFullScreenAvailable(int, int, int) const override { return true; }
-    void setFullScreenOn(int, int, int) override { ++fullScreenOn; }
-    void exitFullScreen() override { ++fullScreenOff; }
-    void setAspectCorrection(bool on) override { aspect.push_back(on); }
-    bool wasWideScreenAtStart() const override { return true; }
-    bool browseToUrl(const QString& address) override { opened.append(address); return true; }
-    void exitApp() override {}
-    void maximizeApp() override {}
-    bool isWindows() const override { return windows; }
-
-    bool windows = false;
-    int fullScreenOn = 0;
-    int fullScreenOff = 0;
-    std::vector<bool> aspect;
-    QStringList opened;
-};
 
 // What a dialog reported.
 struct Report {
@@ -82,10 +58,12 @@ protected:
         ASSERT_TRUE(store.isValid());
         vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(store.path());
         flumora::Application::resetForTests();
-        host = std::make_shared<RecordingHost>();
+        // A host with full screen, wide at start.
+        host = std::make_shared<testsupport::FakeHostBridge>();
+        host->fullScreenAvailable = true;
+        host->wideAtStart = true;
         host->windows = windowsHost;
-        std::weak_ptr<RecordingHost> weak = host;
-        flumora::Application::setBridgeFactory([weak](vozevozeruvu::HostBridgeTarget*) { return weak.lock(); });
+        flumora::Application::setBridgeFactory(testsupport::FakeHostBridge::factoryFor(host));
         app = std::make_shared<flumora::Application>();
         stage().addChild(app);
         app->setVisible(false);
@@ -141,7 +119,7 @@ protected:
     }
 
     QTemporaryDir store;
-    std::shared_ptr<RecordingHost> host;
+    std::shared_ptr<testsupport::FakeHostBridge> host;
     std::shared_ptr<flumora::Application> app;
     std::vector<Report> reports;
 };
