@@ -8,6 +8,7 @@
 #include "support/FakeHostBridge.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
+#include "support/TestApplication.h"
 #include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QStringList>
@@ -41,32 +42,22 @@ protected:
 
     void TearDown() override
     {
-        if (app) {
-            stage().removeChild(app.get());
-            app.reset();
-            vozevozeruvu::SoundManager::getInstance().stopMusic();
-            vozevozeruvu::SoundManager::getInstance().stopAllSounds();
-        }
-        flumora::Application::resetForTests();
-        flumora::Application::setBridgeFactory(nullptr);
-        vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory({});
+        endApp();
         StageFixture::TearDown();
     }
 
+    // The application started on the fixture's store (an earlier one taken down first), with a
+    // host that has full screen and was wide at start.
     void startApp(bool windowsHost = false)
     {
         ASSERT_TRUE(store.isValid());
-        vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(store.path());
-        flumora::Application::resetForTests();
-        // A host with full screen, wide at start.
+        endApp();
         host = std::make_shared<testsupport::FakeHostBridge>();
         host->fullScreenAvailable = true;
         host->wideAtStart = true;
         host->windows = windowsHost;
-        flumora::Application::setBridgeFactory(testsupport::FakeHostBridge::factoryFor(host));
-        app = std::make_shared<flumora::Application>();
-        stage().addChild(app);
-        app->setVisible(false);
+        running = std::make_unique<testsupport::TestApplication>(stage(), true, host, store.path());
+        app = running->appPtr();
         ASSERT_NE(flumora::Application::getConfig(), nullptr);
         ASSERT_NE(flumora::Application::getGameState(), nullptr);
     }
@@ -118,9 +109,17 @@ protected:
         testsupport::Screenshot::save(stage().renderToImage(flumora::AppContext::screenRect(), QSize(1024, 600)), name);
     }
 
+    // Takes the application down, as the end of the program would; the store stays.
+    void endApp()
+    {
+        app.reset();
+        running.reset();
+    }
+
     QTemporaryDir store;
     std::shared_ptr<testsupport::FakeHostBridge> host;
     std::shared_ptr<flumora::Application> app;
+    std::unique_ptr<testsupport::TestApplication> running;
     std::vector<Report> reports;
 };
 

@@ -65,8 +65,7 @@ TEST_F(OptionsModalTest, OpeningAndClosingUntouchedStoresTheSameSettings)
 
         stage().removeChild(dialog.get());
         dialog->shutdown();
-        stage().removeChild(app.get());
-        app.reset();
+        endApp();
     }
 }
 
