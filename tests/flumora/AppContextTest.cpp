@@ -1,5 +1,4 @@
 #include "AppContext.h"
-#include "GameEnvironment.h"
 #include <gtest/gtest.h>
 
 using namespace flumora;
@@ -29,11 +28,12 @@ TEST(AppContext, LevelViewAndUiRectsAreFreshAtEachRead)
     EXPECT_EQ(AppContext::screenRect(), runtime::Rect(-115, 0, 1024, 600));
 }
 
-TEST(AppContext, SwitchesAndEditionIds)
+// What the two switches and the edition ids decide is checked where it shows: the title's
+// pictures left uncached (TitleScreenTest), the edition handed to the title and the HUD without
+// the web edition's mute button (ApplicationTest). Nothing in this edition caches a picture, so
+// the caching transform has nothing to show yet; it draws a cache at scale 1.
+TEST(AppContext, TheCachingTransformKeepsACacheAtScaleOne)
 {
-    EXPECT_FALSE(AppContext::cacheAsBitmap);
-    EXPECT_TRUE(AppContext::ID_MATRIX.isIdentity());
-    EXPECT_EQ(GameEnvironment::WEB, QStringLiteral("web"));
-    EXPECT_EQ(GameEnvironment::LOCAL, QStringLiteral("local"));
-    EXPECT_EQ(GameEnvironment::STANDALONE, QStringLiteral("standalone"));
+    const runtime::Rect cache(-115, 0, 1024, 600);
+    EXPECT_EQ(AppContext::ID_MATRIX.mapRect(cache), cache);
 }

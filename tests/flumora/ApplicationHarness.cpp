@@ -71,9 +71,9 @@ void ApplicationHarness::launch(double framesPerSecond)
     m_stage = std::make_shared<runtime::Stage>(800, 600);
     m_stage->setVisibleRect(flumora::AppContext::screenRect());
     m_stage->setFrameRate(framesPerSecond);
-    m_bridge = std::make_shared<RecordingBridge>();
-    std::weak_ptr<RecordingBridge> bridge = m_bridge;
-    Application::setBridgeFactory([bridge](vozevozeruvu::HostBridgeTarget*) { return bridge.lock(); });
+    m_bridge = std::make_shared<testsupport::FakeHostBridge>();
+    m_bridge->escapeCaught = true;
+    Application::setBridgeFactory(testsupport::FakeHostBridge::factoryFor(m_bridge));
     m_preloader = std::make_shared<flumora::Preloader>(
         [] { return std::static_pointer_cast<runtime::DisplayObject>(std::make_shared<Application>()); });
     m_stage->addChild(m_preloader);

@@ -13,8 +13,8 @@
 #include "flumora/level/LevelModel.h"
 #include "flumora/ui/UIManager.h"
 #include "runtime/Stage.h"
+#include "support/FakeHostBridge.h"
 #include "support/QtPrinters.h"
-#include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/display/Asset.h"
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,34 +25,6 @@
 #include <optional>
 
 namespace apptest {
-
-// A host bridge that records what the game asks of the host.
-class RecordingBridge : public vozevozeruvu::NWBridge {
-public:
-    bool catchEscape() const override { return true; }
-    QString getLocalPlayState() const override { return playState; }
-    void setPlayState(const QString& state) override { playState = state; }
-    void log(const QString& line) override { lines.append(line); }
-    bool isFullScreenAvailable(int, int, int) const override { return fullScreenAvailable; }
-    void setFullScreenOn(int, int, int) override { ++fullScreenOnCalls; }
-    void exitFullScreen() override { ++exitFullScreenCalls; }
-    void setAspectCorrection(bool on) override { aspectCorrections.append(on); }
-    bool wasWideScreenAtStart() const override { return wide; }
-    bool browseToUrl(const QString& address) override { opened.append(address); return true; }
-    void exitApp() override { ++exitAppCalls; }
-    void maximizeApp() override {}
-    bool isWindows() const override { return false; }
-
-    QString playState;
-    QStringList lines;
-    QStringList opened;
-    QList<bool> aspectCorrections;
-    bool fullScreenAvailable = false;
-    bool wide = false;
-    int fullScreenOnCalls = 0;
-    int exitFullScreenCalls = 0;
-    int exitAppCalls = 0;
-};
 
 // The real application started through the preloader on a stage with the manual clock, against a
 // store in a temporary folder. restart() ends the run (stage and all) and starts a new one on the
@@ -70,7 +42,8 @@ protected:
 
     flumora::Application& app() const;
     runtime::Stage& stage() const { return *m_stage; }
-    RecordingBridge& bridge() const { return *m_bridge; }
+    // The host: it catches Escape, as the game's own shell does.
+    testsupport::FakeHostBridge& bridge() const { return *m_bridge; }
     QString storeDir() const { return m_dir.path(); }
 
     // Plays the game with a level file of its own (written to the store folder) instead of the
@@ -148,7 +121,7 @@ protected:
 private:
     QTemporaryDir m_dir;
     std::shared_ptr<runtime::Stage> m_stage;
-    std::shared_ptr<RecordingBridge> m_bridge;
+    std::shared_ptr<testsupport::FakeHostBridge> m_bridge;
     runtime::DisplayObjectPtr m_preloader;
     // The level last won or lost, which waitForLevelStart() does not count as started.
     std::weak_ptr<flumora::LevelModel> m_finishedLevel;

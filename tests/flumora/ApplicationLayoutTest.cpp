@@ -6,6 +6,7 @@
 // bubbles of the tutorials of levels 0, 3, 4, 25 and 55, the story's closing turn and the snowy
 // backdrop.
 #include "ApplicationHarness.h"
+#include "flumora/AppContext.h"
 #include "flumora/display/GameUIOverlay.h"
 #include "flumora/display/MatchLevelPreview.h"
 #include "flumora/display/MatchLevelView.h"
@@ -123,8 +124,48 @@ protected:
         }
     }
 
-    // Plays match levels from the stored index on until one has a sign on its top row, and takes
-    // its picture once the preview has faded in.
+    // The signs on the player's top row, the ones that stand nearest the HUD: whole on the screen,
+    // and clear of every HUD text and button that shows and of the goal preview's title and grid.
+    void checkTopRowSigns()
+    {
+        const auto& hud = *app().gameUIOverlay();
+        const auto& preview = *app().matchView()->preview();
+        const runtime::Rect screen = flumora::AppContext::screenRect();
+        std::vector<std::pair<std::string, runtime::Rect>> keepClear;
+        const std::pair<const char*, runtime::DisplayObjectPtr> hudParts[] = {
+            {"score label", hud.scoreLabel()},   {"score", hud.scoreCounter()},
+            {"moves label", hud.movesLabel()},   {"moves", hud.movesCounter()},
+            {"time label", hud.timeLabel()},     {"time", hud.timeCounter()},
+            {"par moves", hud.parMovesLabel()},  {"par time", hud.parTimeLabel()},
+            {"pause button", hud.pauseButton()}, {"fast-forward button", hud.fastForwardButton()},
+            {"hint button", hud.hintButton()},   {"mute button", hud.muteButton()},
+        };
+        for (const auto& [what, part] : hudParts)
+            if (part && part->visible() && part->alpha() > 0 && part->stage())
+                keepClear.emplace_back(what, part->getBounds(&stage()));
+        keepClear.emplace_back("the preview's title", preview.title()->getBounds(&stage()));
+        keepClear.emplace_back("the goal grid", preview.grid()->getBounds(&stage()));
+
+        int signs = 0;
+        for (const auto& tile : app().matchModel()->allTiles()) {
+            if (tile->gridPosition.y() != 0 || !tile->attachment())
+                continue;
+            ++signs;
+            const runtime::Rect sign = tile->attachment()->getBounds(&stage());
+            const std::string which = "the " + tile->type.toStdString() + "'s sign at " + std::to_string(sign.x()) +
+                                      "," + std::to_string(sign.y()) + " " + std::to_string(sign.width()) + "x" +
+                                      std::to_string(sign.height());
+            EXPECT_TRUE(screen.contains(sign)) << which << " leaves the screen";
+            for (const auto& [what, area] : keepClear)
+                EXPECT_FALSE(sign.intersects(area)) << which << " meets " << what << " at " << area.x() << ","
+                                                    << area.y() << " " << area.width() << "x" << area.height();
+        }
+        EXPECT_GT(signs, 0) << "no sign on the top row";
+    }
+
+    // Plays match levels from the stored index on until one has a sign on its top row, checks
+    // its layout (see the file's head, and checkTopRowSigns) once the preview has faded in, and
+    // takes its picture.
     void shootMatchWithTopRowSign(const QString& label, const QString& name)
     {
         ASSERT_TRUE(pressMenu("start game"));
@@ -138,6 +179,8 @@ protected:
             if (signOnTopRow(*app().matchModel())) {
                 // The preview has faded in and the first level's banner has flown out.
                 advance(5000);
+                checkMatchLayout();
+                checkTopRowSigns();
                 shoot(name);
                 return;
             }

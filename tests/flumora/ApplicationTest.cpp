@@ -1,5 +1,6 @@
 // Start-up, the accessors, the settings as they are applied, activation and the keys.
 #include "ApplicationHarness.h"
+#include "flumora/GameEnvironment.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/SplashScreen.h"
 #include "flumora/display/backgrounds/BackgroundLayer.h"
@@ -97,6 +98,22 @@ TEST_F(ApplicationTest, LayersSplashMusicAndTitleComeInTheirOrderAndTime)
     advance(400);
     for (const auto& child : staticLayer.children())
         EXPECT_FALSE(std::dynamic_pointer_cast<flumora::SplashScreen>(child)) << "the splash has gone by 4.3 s";
+}
+
+// This build is the standalone edition: the title is told so, and the HUD, which has a mute
+// button for the web edition only, plays a level without one.
+TEST_F(ApplicationTest, TheStandaloneEditionReachesTheTitleAndTheHudShowsNoMuteButton)
+{
+    launch();
+    startNewGame();
+    ASSERT_TRUE(waitForLevelStart());
+    const auto& hud = *app().gameUIOverlay();
+    EXPECT_TRUE(hud.visible());
+    EXPECT_TRUE(hud.pauseButton()->visible());
+    EXPECT_FALSE(hud.muteButton()->visible());
+    ASSERT_TRUE(leaveThroughPauseMenu());
+    ASSERT_TRUE(app().titleScreen());
+    EXPECT_EQ(app().titleScreen()->gameEnvironment(), flumora::GameEnvironment::STANDALONE);
 }
 
 TEST_F(ApplicationTest, StoredSettingsAreAppliedAtStartUp)

@@ -25,6 +25,17 @@ void StageFixture::frames(int n)
         m_stage->runFrame();
 }
 
+bool StageFixture::runUntil(const std::function<bool()>& done, double limitMs)
+{
+    const double end = m_stage->now() + limitMs;
+    while (!done()) {
+        if (m_stage->now() >= end)
+            return false;
+        m_stage->runFrame();
+    }
+    return true;
+}
+
 void StageFixture::move(double x, double y)
 {
     PointerInput::move(*m_stage, x, y);

@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/Stage.h"
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -18,6 +19,8 @@ protected:
     // Runs the frames that fit in `ms` on the stage clock.
     void advance(double ms) { m_stage->advance(ms); }
     void frames(int n);
+    // Runs frames until the condition holds, for at most `limitMs` of the stage clock; whether it held.
+    bool runUntil(const std::function<bool()>& done, double limitMs = 20000);
 
     // Pointer input at stage coordinates.
     void move(double x, double y);

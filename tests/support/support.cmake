@@ -1,5 +1,8 @@
 # Shared fixtures: a stage on the manual clock, pointer input at stage points, screenshots, a
-# window picture kept from changed regions only, and a measure of how sharp a picture is.
+# window picture kept from changed regions only, and a measure of how sharp a picture is. The
+# game's tests also include headers of their own here: the fake host bridge (FakeHostBridge.h),
+# the UI layers and manager (UiStageFixture.h), a level and its board for a controller
+# (BoardFixture.h) and the real application for a test (TestApplication.h).
 list(APPEND TEST_SUPPORT_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/StageFixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PointerInput.cpp

@@ -3,7 +3,7 @@
 
 namespace flumora {
 
-FillEvent::FillEvent(QString type, unsigned nextSide, bool bubbles, bool cancelable)
+FillEvent::FillEvent(QString type, Side::Value nextSide, bool bubbles, bool cancelable)
     : runtime::Event(std::move(type), bubbles, cancelable), nextSide(nextSide)
 {
 }

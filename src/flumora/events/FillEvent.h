@@ -1,4 +1,5 @@
 #pragma once
+#include "flumora/display/entities/Side.h"
 #include "runtime/Event.h"
 
 namespace flumora {
@@ -8,13 +9,13 @@ class FillEvent : public runtime::Event {
 public:
     static inline const QString FILL_COMPLETE = QStringLiteral("fillComplete");
 
-    explicit FillEvent(QString type, unsigned nextSide = 4, bool bubbles = false, bool cancelable = false);
+    explicit FillEvent(QString type, Side::Value nextSide = Side::CENTER, bool bubbles = false, bool cancelable = false);
 
     std::shared_ptr<runtime::Event> clone() const override;
     QString toString() const override;
 
-    // A Side value; CENTER unless the sender says otherwise.
-    unsigned nextSide;
+    // CENTER unless the sender says otherwise.
+    Side::Value nextSide;
 };
 
 } // namespace flumora

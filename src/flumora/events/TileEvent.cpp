@@ -3,14 +3,14 @@
 
 namespace flumora {
 
-TileEvent::TileEvent(int exitSide, QString type, bool bubbles, bool cancelable)
-    : runtime::Event(std::move(type), bubbles, cancelable), exitSide(static_cast<unsigned>(exitSide))
+TileEvent::TileEvent(Side::Value exitSide, QString type, bool bubbles, bool cancelable)
+    : runtime::Event(std::move(type), bubbles, cancelable), exitSide(exitSide)
 {
 }
 
 std::shared_ptr<runtime::Event> TileEvent::clone() const
 {
-    return std::make_shared<TileEvent>(static_cast<int>(exitSide), type(), bubbles(), cancelable());
+    return std::make_shared<TileEvent>(exitSide, type(), bubbles(), cancelable());
 }
 
 QString TileEvent::toString() const

@@ -1,4 +1,5 @@
 #pragma once
+#include "flumora/display/entities/Side.h"
 #include "runtime/Event.h"
 
 namespace flumora {
@@ -12,14 +13,14 @@ public:
     // Listened for, never sent.
     static inline const QString DRAIN_REACHED = QStringLiteral("drainReached");
 
-    TileEvent(int exitSide, QString type, bool bubbles = false, bool cancelable = false);
+    TileEvent(Side::Value exitSide, QString type, bool bubbles = false, bool cancelable = false);
 
     // Tile events are never re-sent; the copy still keeps the side so that a re-dispatch cannot lose it.
     std::shared_ptr<runtime::Event> clone() const override;
     QString toString() const override;
 
-    // The side the liquid leaves by (a Side value); no meaning on "rotatecomplete".
-    unsigned exitSide;
+    // The side the liquid leaves by; no meaning on "rotatecomplete".
+    Side::Value exitSide;
 };
 
 } // namespace flumora

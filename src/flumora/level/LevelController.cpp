@@ -25,12 +25,6 @@ namespace flumora {
 namespace {
 Q_LOGGING_CATEGORY(lcLevelController, "flumora.level.controller")
 
-constexpr int UP = static_cast<int>(Side::UP);
-constexpr int RIGHT = static_cast<int>(Side::RIGHT);
-constexpr int DOWN = static_cast<int>(Side::DOWN);
-constexpr int LEFT = static_cast<int>(Side::LEFT);
-constexpr int CENTER = static_cast<int>(Side::CENTER);
-
 constexpr double MOVE_SECONDS = 0.4;
 constexpr int SCORE_PER_TILE = 100;
 
@@ -195,8 +189,8 @@ void LevelController::startLevelPlay()
 
 void LevelController::startSource(const TilePtr& source)
 {
-    m_entered.insert({source.get(), CENTER});
-    source->startFilling(CENTER);
+    m_entered.insert({source.get(), Side::CENTER});
+    source->startFilling(Side::CENTER);
 }
 
 // --- tiles -----------------------------------------------------------------------------------------
@@ -231,7 +225,7 @@ void LevelController::onTileExit(TileEvent& event)
     auto tile = tileOf(event);
     if (!tile)
         return;
-    const int side = static_cast<int>(event.exitSide);
+    const Side::Value side = event.exitSide;
     // Nothing moves the level on behind the pause menu: what arrives now is carried on at resume.
     if (model->isPaused) {
         m_deferred.push_back({tile, true, side});
@@ -240,7 +234,7 @@ void LevelController::onTileExit(TileEvent& event)
     handleExit(tile, side);
 }
 
-void LevelController::handleExit(const TilePtr& tile, int side)
+void LevelController::handleExit(const TilePtr& tile, Side::Value side)
 {
     model->pipesFilled += 1;
 
@@ -262,7 +256,7 @@ void LevelController::handleExit(const TilePtr& tile, int side)
     }
 
     auto [next, entry] = getGoalTileAndEntrySide(side, tile);
-    if (tile->type == PieceType::PORTAL && side == CENTER) {
+    if (tile->type == PieceType::PORTAL && side == Side::CENTER) {
         if (next && !model->isAccelerated)
             next->createTimer(5, 3);
     }
@@ -284,7 +278,7 @@ void LevelController::handleExit(const TilePtr& tile, int side)
         step();
 }
 
-void LevelController::enterTile(const TilePtr& from, int fromSide, const TilePtr& next, int entry)
+void LevelController::enterTile(const TilePtr& from, Side::Value fromSide, const TilePtr& next, Side::Value entry)
 {
     if (next->startFilling(entry)) {
         m_entered.insert({next.get(), entry});
@@ -303,28 +297,28 @@ void LevelController::enterTile(const TilePtr& from, int fromSide, const TilePtr
         next->setAccented(false);
 }
 
-std::pair<TilePtr, int> LevelController::getGoalTileAndEntrySide(int side, const TilePtr& tile) const
+std::pair<TilePtr, Side::Value> LevelController::getGoalTileAndEntrySide(Side::Value side, const TilePtr& tile) const
 {
     if (!tile)
-        return {nullptr, CENTER};
-    if (tile->type == PieceType::PORTAL && side == CENTER)
-        return {model->getMatchingPortal(tile.get()), CENTER};
+        return {nullptr, Side::CENTER};
+    if (tile->type == PieceType::PORTAL && side == Side::CENTER)
+        return {model->getMatchingPortal(tile.get()), Side::CENTER};
     const QPoint at = tile->gridPosition;
     switch (side) {
-    case UP:
-        return {model->getTileByPosition(QPoint(at.x(), at.y() - 1)), DOWN};
-    case RIGHT:
-        return {model->getTileByPosition(QPoint(at.x() + 1, at.y())), LEFT};
-    case DOWN:
-        return {model->getTileByPosition(QPoint(at.x(), at.y() + 1)), UP};
-    case LEFT:
-        return {model->getTileByPosition(QPoint(at.x() - 1, at.y())), RIGHT};
+    case Side::UP:
+        return {model->getTileByPosition(QPoint(at.x(), at.y() - 1)), Side::DOWN};
+    case Side::RIGHT:
+        return {model->getTileByPosition(QPoint(at.x() + 1, at.y())), Side::LEFT};
+    case Side::DOWN:
+        return {model->getTileByPosition(QPoint(at.x(), at.y() + 1)), Side::UP};
+    case Side::LEFT:
+        return {model->getTileByPosition(QPoint(at.x() - 1, at.y())), Side::RIGHT};
     default:
-        return {nullptr, CENTER};
+        return {nullptr, Side::CENTER};
     }
 }
 
-void LevelController::onPieceExplode(const TilePtr& tile, int side)
+void LevelController::onPieceExplode(const TilePtr& tile, Side::Value side)
 {
     if (tile)
         tile->erupt(side);
@@ -417,9 +411,9 @@ void LevelController::hilightPath(bool silent)
         sendGameEvent(GameEvent::PATH_INCOMPLETE);
         return;
     }
-    std::vector<std::pair<TilePtr, int>> visited{{tile, CENTER}};
-    std::set<std::pair<const Tile*, int>> seen{{tile.get(), CENTER}};
-    int exit = tile->getExitSide(CENTER);
+    std::vector<std::pair<TilePtr, Side::Value>> visited{{tile, Side::CENTER}};
+    std::set<std::pair<const Tile*, Side::Value>> seen{{tile.get(), Side::CENTER}};
+    Side::Value exit = tile->getExitSide(Side::CENTER);
     bool touched = false;
 
     for (;;) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "flumora/display/entities/Side.h"
 #include "flumora/level/LevelControl.h"
 #include "flumora/level/PlayerMoves.h"
 #include "flumora/level/PlayClock.h"
@@ -49,14 +50,14 @@ public:
     void onTileExit(TileEvent& event);
     void onRotateComplete(TileEvent& event);
     // The liquid spills from `tile` at `side` and the level fails.
-    void onPieceExplode(const TilePtr& tile, int side);
+    void onPieceExplode(const TilePtr& tile, Side::Value side);
 
     void pause();
     void unpause();
     void fastForward();
 
     // The tile and entry side the liquid reaches when it leaves `tile` by `side`; no tile outside the grid.
-    std::pair<TilePtr, int> getGoalTileAndEntrySide(int side, const TilePtr& tile) const;
+    std::pair<TilePtr, Side::Value> getGoalTileAndEntrySide(Side::Value side, const TilePtr& tile) const;
     // The movable tiles up, down, left and right of the tile, in that order.
     std::vector<TilePtr> getSwapEligibleTiles(const TilePtr& tile) const;
     // Walks the path from the source; sends "pathComplete" or "pathIncomplete" and, unless silent,
@@ -82,12 +83,12 @@ private:
     struct DeferredTileEvent {
         std::weak_ptr<Tile> tile;
         bool isExit = false;
-        int side = 0;
+        Side::Value side = Side::UP;
     };
 
-    void handleExit(const TilePtr& tile, int side);
+    void handleExit(const TilePtr& tile, Side::Value side);
     void handleRotateComplete(const TilePtr& tile);
-    void enterTile(const TilePtr& from, int fromSide, const TilePtr& next, int entry);
+    void enterTile(const TilePtr& from, Side::Value fromSide, const TilePtr& next, Side::Value entry);
     void handleGate();
     // The end of a swap or turn; `ofRunningMove` is false for a gate's turn that ended while a
     // player's move is still under way, which counts as a move but leaves that move running.
@@ -101,7 +102,7 @@ private:
 
     std::map<const Tile*, Registration> m_registered;
     // (tile, entry side) pairs the liquid has entered; entering one again would go round for ever.
-    std::set<std::pair<const Tile*, int>> m_entered;
+    std::set<std::pair<const Tile*, Side::Value>> m_entered;
     // Tile events that arrived while the level was paused, replayed on resume.
     std::vector<DeferredTileEvent> m_deferred;
     // Clicks and drags into selections, turns and swaps; detached at shutdown, so a swap's movement

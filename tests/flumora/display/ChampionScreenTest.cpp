@@ -9,9 +9,8 @@
 #include "runtime/Tween.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
-#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
+#include "support/TestApplication.h"
 #include "vozevozeruvu/utils/SoundManager.h"
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -301,12 +300,9 @@ TEST_F(ChampionScreenTest, HideEndsAfterOneSecondAndShutdownStopsTheRest)
 // The tip is for players still short of platinum trophies on every level.
 TEST_F(ChampionScreenTest, TipOnlyForPlayersWithoutThePlatinumAward)
 {
-    QTemporaryDir store;
-    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(store.path());
     for (bool platinum : {false, true}) {
         SCOPED_TRACE(platinum);
-        auto app = std::make_shared<flumora::Application>();
-        stage().addChildAt(app, 0);
+        const testsupport::TestApplication running(stage(), true);
         flumora::GameStateModel* progress = flumora::Application::getGameState();
         ASSERT_TRUE(progress);
         progress->awards[ChampionScreen::PLATINUM_AWARD] = platinum;
@@ -320,11 +316,7 @@ TEST_F(ChampionScreenTest, TipOnlyForPlayersWithoutThePlatinumAward)
         screen->shutdown();
         stage().removeChild(screen.get());
         screen.reset();
-        stage().removeChild(app.get());
-        app.reset();
-        flumora::Application::resetForTests();
     }
-    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory({});
 }
 
 } // namespace

@@ -9,23 +9,18 @@ namespace matchview_test {
 // A stage with the two UI layers and the UI manager, and a match level built the way the
 // application builds one: model, match controller, view on the match rectangle, the level loaded
 // into the model, then the goal.
-class MatchViewFixture : public testsupport::StageFixture {
+class MatchViewFixture : public testsupport::UiStageFixture {
 protected:
     void SetUp() override
     {
         flumora::Application::resetForTests();
-        StageFixture::SetUp();
-        stage().addChild(gameLayer);
-        stage().addChild(interactiveLayer);
-        stage().addChild(staticLayer);
-        flumora::UIManager::create(staticLayer, interactiveLayer);
+        UiStageFixture::SetUp();
+        stage().addChildAt(gameLayer, 0);
     }
     void TearDown() override
     {
         teardownLevel();
-        flumora::UIManager::reset();
-        flumora::MouseCursor::reset();
-        StageFixture::TearDown();
+        UiStageFixture::TearDown();
     }
 
     void build(const flumora::LevelDef& level)
@@ -75,22 +70,9 @@ protected:
     void pressTile(int x, int y) { const auto p = centre(at(x, y)); press(p.x(), p.y()); }
     void releaseTile(int x, int y) { const auto p = centre(at(x, y)); release(p.x(), p.y()); }
     void moveTo(int x, int y) { const auto p = centre(at(x, y)); move(p.x(), p.y()); }
-    bool runUntil(const std::function<bool()>& done, double limitMs = 20000)
-    {
-        const double end = stage().now() + limitMs;
-        while (!done()) {
-            if (stage().now() >= end)
-                return false;
-            stage().runFrame();
-        }
-        return true;
-    }
-    const flumora::UIManager& ui() const { return flumora::UIManager::getInstance(); }
     void runTo(double ms) { ASSERT_TRUE(runUntil([&] { return stage().now() >= ms; })); }
 
     std::shared_ptr<runtime::Sprite> gameLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> interactiveLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> staticLayer = std::make_shared<runtime::Sprite>();
     std::shared_ptr<flumora::LevelModel> model;
     std::shared_ptr<flumora::MatchController> controller;
     std::shared_ptr<flumora::MatchLevelView> view;

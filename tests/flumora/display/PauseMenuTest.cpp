@@ -7,9 +7,7 @@
 #include "runtime/Shape.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
-#include "Application.h"
-#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
-#include <QTemporaryDir>
+#include "support/TestApplication.h"
 #include <gtest/gtest.h>
 
 using flumora::PauseMenu;
@@ -193,8 +191,6 @@ TEST_F(PauseMenuTest, LooksRightOverADimmedLevel)
 // The question promises a save only while the campaign's progress is the one in play.
 TEST_F(PauseMenuTest, ReturnQuestionMentionsSavingOnlyWhenProgressIsSaved)
 {
-    QTemporaryDir store;
-    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(store.path());
     struct Case {
         bool started;
         QString expected;
@@ -205,20 +201,15 @@ TEST_F(PauseMenuTest, ReturnQuestionMentionsSavingOnlyWhenProgressIsSaved)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.started);
-        auto app = std::make_shared<flumora::Application>();
-        if (c.started)
-            stage().addChildAt(app, 0); // start-up makes the campaign the progress in play
+        // Start-up makes the campaign the progress in play.
+        const testsupport::TestApplication running(stage(), c.started);
+        ASSERT_EQ(running.app().willSaveProgress(), c.started);
         menu->show(true);
         clickOn(*menu->btnMenu());
         ASSERT_TRUE(menu->question());
         EXPECT_EQ(menu->question()->message(), c.expected);
         answer(QStringLiteral("no"));
-        if (c.started)
-            stage().removeChild(app.get());
-        app.reset();
-        flumora::Application::resetForTests();
     }
-    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory({});
 }
 
 } // namespace

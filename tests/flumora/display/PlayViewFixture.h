@@ -5,12 +5,10 @@
 #include "flumora/display/Color.h"
 #include "flumora/display/LevelView.h"
 #include "flumora/display/entities/Tile.h"
-#include "flumora/display/ui/MouseCursor.h"
 #include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelController.h"
 #include "flumora/level/LevelModel.h"
-#include "flumora/ui/UIManager.h"
-#include "support/StageFixture.h"
+#include "support/UiStageFixture.h"
 #include <QList>
 #include <functional>
 
@@ -67,17 +65,14 @@ inline flumora::LevelDef levelOf(const Grid& grid, QList<flumora::TutorialMsgDef
 
 // A stage with the two UI layers and the UI manager, and a level built the way the application
 // builds one: model, controller, view on the level view rectangle, then the level.
-class PlayViewFixture : public testsupport::StageFixture {
+class PlayViewFixture : public testsupport::UiStageFixture {
 protected:
     void SetUp() override
     {
         // No application left over by another test: the HUD would read its progress model.
         flumora::Application::resetForTests();
-        StageFixture::SetUp();
-        stage().addChild(gameLayer);
-        stage().addChild(interactiveLayer);
-        stage().addChild(staticLayer);
-        flumora::UIManager::create(staticLayer, interactiveLayer);
+        UiStageFixture::SetUp();
+        stage().addChildAt(gameLayer, 0);
     }
     void TearDown() override
     {
@@ -88,9 +83,7 @@ protected:
         view.reset();
         controller.reset();
         model.reset();
-        flumora::UIManager::reset();
-        flumora::MouseCursor::reset();
-        StageFixture::TearDown();
+        UiStageFixture::TearDown();
     }
 
     void build(const flumora::LevelDef& level, const QString& difficulty = flumora::DifficultyLevel::EASY,
@@ -130,23 +123,9 @@ protected:
     void pressTile(int x, int y) { const auto p = centre(x, y); press(p.x(), p.y()); }
     void releaseTile(int x, int y) { const auto p = centre(x, y); release(p.x(), p.y()); }
     void moveTo(int x, int y) { const auto p = centre(x, y); move(p.x(), p.y()); }
-    // Runs frames until the condition holds, for at most `limitMs`; whether it held.
-    bool runUntil(const std::function<bool()>& done, double limitMs = 20000)
-    {
-        const double end = stage().now() + limitMs;
-        while (!done()) {
-            if (stage().now() >= end)
-                return false;
-            stage().runFrame();
-        }
-        return true;
-    }
     bool swapping() const { return !model->swappingTiles.empty(); }
-    const flumora::UIManager& ui() const { return flumora::UIManager::getInstance(); }
 
     std::shared_ptr<runtime::Sprite> gameLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> interactiveLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> staticLayer = std::make_shared<runtime::Sprite>();
     std::shared_ptr<flumora::LevelModel> model;
     std::shared_ptr<flumora::LevelController> controller;
     std::shared_ptr<flumora::LevelView> view;

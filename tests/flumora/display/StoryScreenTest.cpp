@@ -8,9 +8,9 @@
 #include "events/AdEvent.h"
 #include "runtime/Shape.h"
 #include "runtime/Tween.h"
+#include "support/FakeHostBridge.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
-#include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QFile>
 #include <QImage>
@@ -26,24 +26,6 @@ using flumora::StoryScreen;
 namespace {
 
 constexpr double kFrameMs = 1000.0 / 30;
-
-class LogBridge : public vozevozeruvu::NWBridge {
-public:
-    QStringList lines;
-    bool catchEscape() const override { return false; }
-    QString getLocalPlayState() const override { return {}; }
-    void setPlayState(const QString&) override {}
-    void log(const QString& line) override { lines << line; }
-    bool isFullScreenAvailable(int, int, int) const override { return false; }
-    void setFullScreenOn(int, int, int) override {}
-    void exitFullScreen() override {}
-    void setAspectCorrection(bool) override {}
-    bool wasWideScreenAtStart() const override { return false; }
-    bool browseToUrl(const QString&) override { return false; }
-    void exitApp() override {}
-    void maximizeApp() override {}
-    bool isWindows() const override { return false; }
-};
 
 // Colours of the screen beneath the story, so the turning pictures can be told apart.
 constexpr std::uint32_t kLeftColour = 0xFFD03030;   // screen x −115..397
@@ -334,7 +316,7 @@ TEST_F(StoryScreenTest, TheLeavesMatchTheScreenBeneathTheStory)
 
 TEST_F(StoryScreenTest, VolumeFollowsTheEffectsAndGoesSilentOnMute)
 {
-    auto bridge = std::make_shared<LogBridge>();
+    auto bridge = std::make_shared<testsupport::FakeHostBridge>();
     flumora::Application::setNw(bridge);
     auto& sound = vozevozeruvu::SoundManager::getInstance();
     sound.setSoundVolume(0.6);

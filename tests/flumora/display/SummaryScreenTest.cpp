@@ -9,9 +9,7 @@
 #include "events/UIEvent.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
-#include "Application.h"
-#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
-#include <QTemporaryDir>
+#include "support/TestApplication.h"
 #include <gtest/gtest.h>
 
 using flumora::SummaryScreen;
@@ -265,8 +263,6 @@ TEST_F(SummaryScreenTest, PartsMadeLaterLookTheSame)
 // The question promises a save only while the campaign's progress is the one in play.
 TEST_F(SummaryScreenTest, ReturnQuestionMentionsSavingOnlyWhenProgressIsSaved)
 {
-    QTemporaryDir store;
-    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(store.path());
     struct Case {
         bool started;
         QString expected;
@@ -277,9 +273,9 @@ TEST_F(SummaryScreenTest, ReturnQuestionMentionsSavingOnlyWhenProgressIsSaved)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.started);
-        auto app = std::make_shared<flumora::Application>();
-        if (c.started)
-            stage().addChildAt(app, 0); // start-up makes the campaign the progress in play
+        // Start-up makes the campaign the progress in play.
+        const testsupport::TestApplication running(stage(), c.started);
+        ASSERT_EQ(running.app().willSaveProgress(), c.started);
         showWin();
         advance(3800);
         clickOn(*summary->btnMenu());
@@ -288,12 +284,7 @@ TEST_F(SummaryScreenTest, ReturnQuestionMentionsSavingOnlyWhenProgressIsSaved)
         answer(QStringLiteral("no"));
         summary->hide();
         advance(2100);
-        if (c.started)
-            stage().removeChild(app.get());
-        app.reset();
-        flumora::Application::resetForTests();
     }
-    vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory({});
 }
 
 } // namespace

@@ -168,6 +168,20 @@ TEST_F(TitleScreenTest, EntranceEndsAtFivePointEightAndButtonsAnswerOnlyOnceIn)
     }
 }
 
+// The pipe pictures of the title could be cached as bitmaps; this edition's switch leaves them
+// uncached, whatever they were before the entrance.
+TEST_F(TitleScreenTest, TheEntranceLeavesTheTitlesPicturesUncached)
+{
+    make(false);
+    const auto pieces = title->spriteTitle()->children();
+    ASSERT_FALSE(pieces.empty());
+    for (const auto& piece : pieces)
+        piece->setCacheAsBitmap(true);
+    title->show();
+    for (const auto& piece : pieces)
+        EXPECT_FALSE(piece->cacheAsBitmap()) << piece->name().toStdString();
+}
+
 TEST_F(TitleScreenTest, WithoutAProfilePressesWaitForIt)
 {
     make(false);

@@ -66,7 +66,7 @@ TEST(PuzzleEvents, TutorialAndScoreCopiesKeepTheirPayload)
 
 TEST(PuzzleEvents, TileEventTakesItsSideFirstAndFillEventDefaultsToCenter)
 {
-    const TileEvent exit(int(Side::LEFT), TileEvent::EXIT);
+    const TileEvent exit(Side::LEFT, TileEvent::EXIT);
     EXPECT_EQ(exit.type(), "exit");
     EXPECT_EQ(exit.exitSide, Side::LEFT);
     EXPECT_EQ(copyOf(exit)->exitSide, Side::LEFT);

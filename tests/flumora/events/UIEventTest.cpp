@@ -12,7 +12,25 @@ TEST(UIEvent, MadeWithOnlyItsTypeItHasNoActionNoParamsAndDoesNotBubble)
     EXPECT_FALSE(e.params.has_value());
     EXPECT_FALSE(e.bubbles());
     EXPECT_FALSE(e.cancelable());
-    EXPECT_EQ(UIEvent::SWAP_COMPLETE, QStringLiteral("uiSwapComplete"));
+}
+
+// The four types are four events: a listener for one never hears another.
+TEST(UIEvent, EachTypeReachesOnlyItsOwnListeners)
+{
+    const QString types[] = {UIEvent::HIDE_COMPLETE, UIEvent::SHOW_COMPLETE, UIEvent::BUTTON_SELECT,
+                             UIEvent::SWAP_COMPLETE};
+    auto sender = std::make_shared<runtime::EventDispatcher>();
+    QStringList heard;
+    for (const QString& type : types)
+        sender->addEventListener(type, [&heard, type](runtime::Event& e) { heard << type + ":" + e.type(); });
+    for (const QString& type : types) {
+        UIEvent e(type);
+        sender->dispatchEvent(e);
+    }
+    QStringList expected;
+    for (const QString& type : types)
+        expected << type + ":" + type;
+    EXPECT_EQ(heard, expected);
 }
 
 TEST(UIEvent, ACopyKeepsTheActionAndFlagsButLosesTheParams)

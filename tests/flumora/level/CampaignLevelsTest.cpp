@@ -5,14 +5,12 @@
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/entities/PieceType.h"
 #include "flumora/display/entities/Tile.h"
-#include "flumora/display/ui/MouseCursor.h"
 #include "flumora/events/GameEvent.h"
 #include "flumora/events/TutorialEvent.h"
 #include "flumora/level/LevelController.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/level/xml/LevelValidator.h"
-#include "flumora/ui/UIManager.h"
-#include "support/StageFixture.h"
+#include "support/BoardFixture.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QFile>
 #include <QJsonArray>
@@ -116,28 +114,16 @@ std::vector<Collection> collections()
             {&flumora::AssetLibrary::FallBackLotdLevels, "FallBackLotdLevels.xml", 6, 10}};
 }
 
-constexpr double CELL = 64;
-
 } // namespace
 
-class CampaignLevels : public testsupport::StageFixture {
+class CampaignLevels : public testsupport::BoardFixture<LevelController> {
 protected:
     void SetUp() override
     {
-        StageFixture::SetUp();
-        stage().addChild(interactiveLayer);
-        stage().addChild(staticLayer);
-        flumora::UIManager::create(staticLayer, interactiveLayer);
+        BoardFixture::SetUp();
         QString error;
         book = readSolutions(&error);
         ASSERT_FALSE(book.empty()) << error.toStdString();
-    }
-    void TearDown() override
-    {
-        tearDownLevel();
-        flumora::UIManager::reset();
-        flumora::MouseCursor::reset();
-        StageFixture::TearDown();
     }
 
     // Reads an embedded collection with the game's loader; fails the test when it does not load.
@@ -166,18 +152,7 @@ protected:
     // the difficulty) on easy, where the liquid waits for fast-forward, and starts it.
     void startLevel(const LevelDef& level)
     {
-        tearDownLevel();
-        model = std::make_shared<LevelModel>();
-        controller = std::make_shared<LevelController>(model);
-        model->loadLevelDef(level);
-        board = std::make_shared<runtime::Sprite>();
-        stage().addChild(board);
-        for (const auto& tile : model->allTiles()) {
-            board->addChild(tile);
-            tile->setRect(runtime::Rect(0, 0, CELL, CELL));
-            tile->setPosition(tile->gridPosition.x() * CELL, tile->gridPosition.y() * CELL);
-            controller->registerTile(tile);
-        }
+        buildBoard(level);
         model->setDifficultyLevel(DifficultyLevel::EASY);
         won = failed = false;
         winMoves = winPipes = -1;
@@ -190,17 +165,6 @@ protected:
         controller->addEventListener(GameEvent::LEVEL_FAIL, [this](runtime::Event&) { failed = true; });
         controller->addEventListener(TutorialEvent::TUTORIAL_MESSAGE, [this](runtime::Event&) { ++shownSteps; });
         controller->startLevel();
-    }
-
-    void tearDownLevel()
-    {
-        if (controller)
-            controller->shutdown();
-        if (board)
-            stage().removeChild(board.get());
-        controller.reset();
-        model.reset();
-        board.reset();
     }
 
     TilePtr at(QPoint p) const { return model->getTileByPosition(p); }
@@ -257,11 +221,6 @@ protected:
         return ended;
     }
 
-    std::shared_ptr<runtime::Sprite> staticLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> interactiveLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> board;
-    std::shared_ptr<LevelModel> model;
-    std::shared_ptr<LevelController> controller;
     SolutionBook book;
     bool won = false;
     bool failed = false;

@@ -7,7 +7,6 @@
 #include "flumora/display/entities/FlowTimer.h"
 #include "flumora/display/entities/GamePiece.h"
 #include "flumora/display/entities/Tile.h"
-#include "flumora/display/ui/MouseCursor.h"
 #include "flumora/events/GameEvent.h"
 #include "flumora/events/ScoreEvent.h"
 #include "flumora/events/TileEvent.h"
@@ -15,8 +14,8 @@
 #include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/ui/UIManager.h"
-#include "support/StageFixture.h"
-#include "vozevozeruvu/bridge/NWBridge.h"
+#include "support/BoardFixture.h"
+#include "support/FakeHostBridge.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QStringList>
 #include <functional>
@@ -37,8 +36,6 @@ using flumora::UIEvent;
 
 namespace {
 
-constexpr int UP = 0, RIGHT = 1, DOWN = 2, LEFT = 3, CENTER = 4;
-
 // A cell: type, shape, direction and flags ("m" movable, "r" rotatable, "g" gate, "x" magic,
 // "f" freeze), with an optional portal colour.
 TileDef cell(const char* type, const char* shape, unsigned direction = 0, const char* flags = "",
@@ -54,51 +51,12 @@ TileDef straight(unsigned direction, const char* flags = "") { return cell("Pipe
 TileDef elbow(unsigned direction, const char* flags = "") { return cell("Pipe", "Elbow", direction, flags); }
 TileDef blocker() { return cell("Blocker", "Block"); }
 
-// A host bridge that keeps its log lines.
-class LogBridge : public vozevozeruvu::NWBridge {
-public:
-    bool catchEscape() const override { return false; }
-    QString getLocalPlayState() const override { return {}; }
-    void setPlayState(const QString&) override {}
-    void log(const QString& line) override { lines.append(line); }
-    bool isFullScreenAvailable(int, int, int) const override { return false; }
-    void setFullScreenOn(int, int, int) override {}
-    void exitFullScreen() override {}
-    void setAspectCorrection(bool) override {}
-    bool wasWideScreenAtStart() const override { return false; }
-    bool browseToUrl(const QString&) override { return false; }
-    void exitApp() override {}
-    void maximizeApp() override {}
-    bool isWindows() const override { return false; }
-    QStringList lines;
-};
-
 using Grid = QList<QList<TileDef>>; // rows from the top, each from the left
-
-constexpr double CELL = 64;
 
 } // namespace
 
-class LevelScenario : public testsupport::StageFixture {
+class LevelScenario : public testsupport::BoardFixture<LevelController> {
 protected:
-    void SetUp() override
-    {
-        StageFixture::SetUp();
-        stage().addChild(interactiveLayer);
-        stage().addChild(staticLayer);
-        flumora::UIManager::create(staticLayer, interactiveLayer);
-    }
-    void TearDown() override
-    {
-        if (controller)
-            controller->shutdown();
-        controller.reset();
-        model.reset();
-        flumora::UIManager::reset();
-        flumora::MouseCursor::reset();
-        StageFixture::TearDown();
-    }
-
     // Builds the level as the shell does: model, controller, the board drawn and registered, then
     // the difficulty. Tiles run at half the level's speed.
     void load(const Grid& grid, const QString& difficulty, unsigned startDelay = 0, double levelSpeed = 60,
@@ -117,26 +75,14 @@ protected:
         LevelDef level(0, "test", "", "", startDelay, levelSpeed, &Color::BLUE, &Color::RED, &Color::GREEN,
                        &Color::ORANGE, &Color::VIOLET, &Color::WHITE, &Color::YELLOW,
                        flumora::TileGridDef(rows, cols, defs), tutorial, 30000, 4, 2);
-        model = std::make_shared<LevelModel>();
-        controller = std::make_shared<LevelController>(model);
-        model->loadLevelDef(level);
-        board = std::make_shared<runtime::Sprite>();
-        stage().addChild(board);
-        for (const auto& tile : model->allTiles()) {
-            board->addChild(tile);
-            tile->setRect(runtime::Rect(0, 0, CELL, CELL));
-            tile->setPosition(tile->gridPosition.x() * CELL, tile->gridPosition.y() * CELL);
-            controller->registerTile(tile);
-        }
+        buildBoard(level);
         model->setDifficultyLevel(difficulty);
 
-        const QStringList types{GameEvent::LEVEL_FAIL,     GameEvent::LEVEL_WIN,        GameEvent::GAME_PAUSE,
-                                GameEvent::GAME_UNPAUSE,   GameEvent::SECOND_TICK,      GameEvent::PATH_COMPLETE,
-                                GameEvent::PATH_INCOMPLETE, GameEvent::PLAY_START,      TutorialEvent::TUTORIAL_START,
-                                TutorialEvent::TUTORIAL_MESSAGE, TutorialEvent::TUTORIAL_END, ScoreEvent::GAIN_SCORE,
-                                ScoreEvent::MAKE_MOVE,     UIEvent::SWAP_COMPLETE};
-        for (const QString& type : types)
-            controller->addEventListener(type, [this](runtime::Event& e) { events.append(e.type()); });
+        recordEvents({GameEvent::LEVEL_FAIL, GameEvent::LEVEL_WIN, GameEvent::GAME_PAUSE, GameEvent::GAME_UNPAUSE,
+                      GameEvent::SECOND_TICK, GameEvent::PATH_COMPLETE, GameEvent::PATH_INCOMPLETE,
+                      GameEvent::PLAY_START, TutorialEvent::TUTORIAL_START, TutorialEvent::TUTORIAL_MESSAGE,
+                      TutorialEvent::TUTORIAL_END, ScoreEvent::GAIN_SCORE, ScoreEvent::MAKE_MOVE,
+                      UIEvent::SWAP_COMPLETE});
         controller->on<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent& e) {
             winTime = e.timeUsed;
             winMoves = e.levelMoves;
@@ -148,19 +94,6 @@ protected:
         });
     }
 
-    TilePtr at(int x, int y) const { return model->getTileByPosition(QPoint(x, y)); }
-    int count(const QString& type) const { return static_cast<int>(events.count(type)); }
-    // Runs frames until the condition holds, for at most `limitMs` of the clock; whether it held.
-    bool runUntil(const std::function<bool()>& done, double limitMs = 20000)
-    {
-        const double end = stage().now() + limitMs;
-        while (!done()) {
-            if (stage().now() >= end)
-                return false;
-            stage().runFrame();
-        }
-        return true;
-    }
     bool won() const { return count(GameEvent::LEVEL_WIN) > 0; }
     bool failed() const { return count(GameEvent::LEVEL_FAIL) > 0; }
     // Runs `fn` just before the controller hears the tile's next "exit".
@@ -178,12 +111,6 @@ protected:
             false, 10);
     }
 
-    std::shared_ptr<runtime::Sprite> staticLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> interactiveLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> board;
-    std::shared_ptr<LevelModel> model;
-    std::shared_ptr<LevelController> controller;
-    QStringList events;
     QList<int> ticks;
     QStringList shownMessages;
     int winTime = -1, winMoves = -1, winPipes = -1;
@@ -726,7 +653,7 @@ TEST_F(LevelScenario, LevelIsNeverWonUnderThePauseMenu)
 
 TEST_F(LevelScenario, PauseWritesToTheHostLogAndAShutDownLevelTakesNoHarm)
 {
-    auto bridge = std::make_shared<LogBridge>();
+    auto bridge = std::make_shared<testsupport::FakeHostBridge>();
     flumora::Application::setNw(bridge);
     load(kColumn, DifficultyLevel::MEDIUM, 1);
     controller->startLevel();

@@ -1,6 +1,7 @@
 #include "flumora/level/LevelModel.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/Color.h"
+#include "flumora/display/entities/Side.h"
 #include "flumora/display/entities/Tile.h"
 #include "support/StageFixture.h"
 #include "vozevozeruvu/mvc/Subject.h"
@@ -163,7 +164,7 @@ TEST_F(LevelModelTest, EmptyMagicTilesAreUnfilledMagicPipesOnly)
                                       at(1, 0, TileDef("FrozenPipe", "Straight", 0, false, false, false, false, true)),
                                       at(2, 0, TileDef("Pipe", "Elbow", 0, false, false, false, false, false)),
                                       at(3, 0, TileDef("Pipe", "Straight", 0, false, false, false, false, true))}));
-    model.getTileByPosition(QPoint(3, 0))->startFilling(0);
+    model.getTileByPosition(QPoint(3, 0))->startFilling(flumora::Side::UP);
     const auto magic = model.getEmptyMagicTiles();
     ASSERT_EQ(magic.size(), 1u);
     EXPECT_EQ(magic.front()->gridPosition, QPoint(0, 0));

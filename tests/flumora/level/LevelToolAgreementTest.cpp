@@ -11,13 +11,11 @@
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/Color.h"
 #include "flumora/display/entities/Tile.h"
-#include "flumora/display/ui/MouseCursor.h"
 #include "flumora/events/GameEvent.h"
 #include "flumora/level/LevelController.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/level/xml/LevelValidator.h"
-#include "flumora/ui/UIManager.h"
-#include "support/StageFixture.h"
+#include "support/BoardFixture.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <functional>
 #include <iostream>
@@ -125,27 +123,10 @@ struct Case {
     std::vector<ls::Move> moves; // tried before the flow starts
 };
 
-constexpr double CELL = 64;
-
 } // namespace
 
-class LevelToolAgreement : public testsupport::StageFixture {
+class LevelToolAgreement : public testsupport::BoardFixture<flumora::LevelController> {
 protected:
-    void SetUp() override
-    {
-        StageFixture::SetUp();
-        stage().addChild(interactiveLayer);
-        stage().addChild(staticLayer);
-        flumora::UIManager::create(staticLayer, interactiveLayer);
-    }
-    void TearDown() override
-    {
-        tearDownLevel();
-        flumora::UIManager::reset();
-        flumora::MouseCursor::reset();
-        StageFixture::TearDown();
-    }
-
     // Four kinds of board in turn: the generator's layout as laid; a generated level with its
     // shortest solution as the moves; the layout scrambled, and a board of random tiles, each with
     // a few random moves.
@@ -207,18 +188,7 @@ protected:
 
     void startLevel(const LevelDef& level)
     {
-        tearDownLevel();
-        model = std::make_shared<flumora::LevelModel>();
-        controller = std::make_shared<flumora::LevelController>(model);
-        model->loadLevelDef(level);
-        board = std::make_shared<runtime::Sprite>();
-        stage().addChild(board);
-        for (const auto& tile : model->allTiles()) {
-            board->addChild(tile);
-            tile->setRect(runtime::Rect(0, 0, CELL, CELL));
-            tile->setPosition(tile->gridPosition.x() * CELL, tile->gridPosition.y() * CELL);
-            controller->registerTile(tile);
-        }
+        buildBoard(level);
         // On easy the liquid waits for fast-forward, so every move comes before the flow.
         model->setDifficultyLevel(flumora::DifficultyLevel::EASY);
         won = failed = false;
@@ -228,17 +198,6 @@ protected:
         controller->addEventListener(GameEvent::LEVEL_WIN, [this](runtime::Event&) { won = true; });
         controller->addEventListener(GameEvent::LEVEL_FAIL, [this](runtime::Event&) { failed = true; });
         controller->startLevel();
-    }
-
-    void tearDownLevel()
-    {
-        if (controller)
-            controller->shutdown();
-        if (board)
-            stage().removeChild(board.get());
-        controller.reset();
-        model.reset();
-        board.reset();
     }
 
     void runFor(double ms, const std::function<bool()>& done = [] { return false; })
@@ -334,11 +293,6 @@ protected:
         return flow;
     }
 
-    std::shared_ptr<runtime::Sprite> staticLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> interactiveLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> board;
-    std::shared_ptr<flumora::LevelModel> model;
-    std::shared_ptr<flumora::LevelController> controller;
     QString lastWalk;
     int refusedMoves = 0;
     bool won = false;

@@ -3,7 +3,6 @@
 #include "flumora/display/entities/PieceShape.h"
 #include "flumora/display/entities/PieceType.h"
 #include "flumora/display/entities/Tile.h"
-#include "flumora/display/ui/MouseCursor.h"
 #include "flumora/events/GameEvent.h"
 #include "flumora/events/ScoreEvent.h"
 #include "flumora/events/UIEvent.h"
@@ -11,7 +10,7 @@
 #include "flumora/ui/UIManager.h"
 #include "flumora/utils/MatchLevelGenerator.h"
 #include "runtime/Random.h"
-#include "support/StageFixture.h"
+#include "support/BoardFixture.h"
 #include <QStringList>
 
 using flumora::Color;
@@ -77,48 +76,22 @@ std::shared_ptr<LevelModel> modelOf(const LevelDef& def)
     return model;
 }
 
-constexpr double CELL = 64;
-
 } // namespace
 
-class MatchControllerTest : public testsupport::StageFixture {
+class MatchControllerTest : public testsupport::BoardFixture<MatchController> {
 protected:
     void SetUp() override
     {
-        StageFixture::SetUp();
-        stage().addChild(interactiveLayer);
-        stage().addChild(staticLayer);
-        flumora::UIManager::create(staticLayer, interactiveLayer);
+        BoardFixture::SetUp();
         advance(2000); // play never starts at clock 0 in the game
-    }
-    void TearDown() override
-    {
-        if (controller)
-            controller->shutdown();
-        controller.reset();
-        model.reset();
-        flumora::UIManager::reset();
-        flumora::MouseCursor::reset();
-        StageFixture::TearDown();
     }
 
     // The player's grid drawn and registered as the match view does; no goal yet.
     void load(const Rows& rows)
     {
-        model = modelOf(levelOf(rows));
-        controller = std::make_shared<MatchController>(model);
-        board = std::make_shared<runtime::Sprite>();
-        stage().addChild(board);
-        for (const auto& tile : model->allTiles()) {
-            board->addChild(tile);
-            tile->setRect(runtime::Rect(0, 0, CELL, CELL));
-            tile->setPosition(tile->gridPosition.x() * CELL, tile->gridPosition.y() * CELL);
-            controller->registerTile(tile);
-        }
-        for (const QString& type : {GameEvent::PLAY_START, GameEvent::SECOND_TICK, GameEvent::LEVEL_WIN,
-                                    GameEvent::GAME_PAUSE, GameEvent::GAME_UNPAUSE, ScoreEvent::MAKE_MOVE,
-                                    ScoreEvent::GAIN_SCORE, UIEvent::SWAP_COMPLETE})
-            controller->addEventListener(type, [this](runtime::Event& e) { events.append(e.type()); });
+        buildBoard(levelOf(rows));
+        recordEvents({GameEvent::PLAY_START, GameEvent::SECOND_TICK, GameEvent::LEVEL_WIN, GameEvent::GAME_PAUSE,
+                      GameEvent::GAME_UNPAUSE, ScoreEvent::MAKE_MOVE, ScoreEvent::GAIN_SCORE, UIEvent::SWAP_COMPLETE});
         controller->on<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent& e) { winPayloads.append(e.scoreResult.has_value()); });
         controller->on<GameEvent>(GameEvent::SECOND_TICK, [this](GameEvent& e) { ticks.append(e.timeElapsed); });
     }
@@ -130,16 +103,8 @@ protected:
         controller->startLevel();
     }
 
-    TilePtr at(int x, int y) const { return model->getTileByPosition(QPoint(x, y)); }
-    int count(const QString& type) const { return static_cast<int>(events.count(type)); }
     bool cursorWaiting() const { return flumora::UIManager::getInstance().isCursorWaiting(); }
 
-    std::shared_ptr<runtime::Sprite> staticLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> interactiveLayer = std::make_shared<runtime::Sprite>();
-    std::shared_ptr<runtime::Sprite> board;
-    std::shared_ptr<LevelModel> model;
-    std::shared_ptr<MatchController> controller;
-    QStringList events;
     QList<bool> winPayloads;
     QList<int> ticks;
 };

@@ -24,6 +24,6 @@ void BlockerPiece::shutdown()
 }
 
 void BlockerPiece::setSecondaryColor(const Color*, double) {}
-void BlockerPiece::startFilling(int, int, double) {}
+void BlockerPiece::startFilling(Side::Value, Side::Value, double) {}
 
 } // namespace flumora

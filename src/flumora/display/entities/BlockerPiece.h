@@ -9,7 +9,7 @@ public:
     void init();
     void shutdown() override;
     void setSecondaryColor(const Color* color, double number = 0) override;
-    void startFilling(int entrySide, int exitSide, double speed) override;
+    void startFilling(Side::Value entrySide, Side::Value exitSide, double speed) override;
 
     const runtime::BitmapPtr& block() const { return m_block; }
 

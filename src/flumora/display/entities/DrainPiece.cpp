@@ -66,7 +66,7 @@ runtime::DisplayObjectPtr DrainPiece::getAttachment()
 
 void DrainPiece::updateFill()
 {
-    if (m_entrySide == static_cast<int>(Side::CENTER)) {
+    if (m_entrySide == Side::CENTER) {
         PipePiece::updateFill();
         return;
     }

@@ -16,7 +16,7 @@ void GamePiece::shutdown()
 void GamePiece::setPipeColor(const Color*, double) {}
 void GamePiece::setLiquidColor(const Color*, double) {}
 void GamePiece::setSecondaryColor(const Color*, double) {}
-void GamePiece::startFilling(int, int, double) {}
+void GamePiece::startFilling(Side::Value, Side::Value, double) {}
 void GamePiece::setLiquidSpeed(double) {}
 
 runtime::DisplayObjectPtr GamePiece::getAttachment()
@@ -24,7 +24,7 @@ runtime::DisplayObjectPtr GamePiece::getAttachment()
     return nullptr;
 }
 
-void GamePiece::hilightPath(int, int, unsigned, bool) {}
+void GamePiece::hilightPath(Side::Value, Side::Value, unsigned, bool) {}
 
 void GamePiece::removePathHilight()
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "flumora/display/entities/Side.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Geometry.h"
 #include "runtime/Sprite.h"
@@ -29,7 +30,7 @@ public:
     virtual void setSecondaryColor(const Color* color, double number = 0);
     // Lets the liquid in at `entrySide` towards `exitSide` (relative sides) at a liquid speed.
     // A speed of 0 starts the fill paused: nothing moves until setLiquidSpeed gives a speed.
-    virtual void startFilling(int entrySide, int exitSide, double speed);
+    virtual void startFilling(Side::Value entrySide, Side::Value exitSide, double speed);
     // 0 pauses the fill (and a drain's or portal's swallow), the tile's own speed resumes it,
     // 120 fast-forwards.
     virtual void setLiquidSpeed(double speed);
@@ -37,7 +38,7 @@ public:
     virtual runtime::DisplayObjectPtr getAttachment();
     // Shows the route of path walk `walkNumber` through the piece; without `hold` it fades out
     // by itself.
-    virtual void hilightPath(int entrySide, int exitSide, unsigned walkNumber, bool hold = false);
+    virtual void hilightPath(Side::Value entrySide, Side::Value exitSide, unsigned walkNumber, bool hold = false);
     virtual void removePathHilight();
 
     // The path highlight's display (none for blockers), for the tile and for inspection.

@@ -18,16 +18,16 @@ Q_LOGGING_CATEGORY(lcPiece, "flumora.piece")
 // Fullness sums whole steps of a decimal size; the limits are met within rounding.
 constexpr double EPSILON = 1e-9;
 
-QPointF sidePoint(int side, int w, int h)
+QPointF sidePoint(Side::Value side, int w, int h)
 {
     switch (side) {
-    case static_cast<int>(Side::DOWN):
+    case Side::DOWN:
         return QPointF(w / 2, h);
-    case static_cast<int>(Side::LEFT):
+    case Side::LEFT:
         return QPointF(0, h / 2);
-    case static_cast<int>(Side::RIGHT):
+    case Side::RIGHT:
         return QPointF(w, h / 2);
-    case static_cast<int>(Side::UP):
+    case Side::UP:
         return QPointF(w / 2, 0);
     default:
         return QPointF(w / 2, h / 2);
@@ -35,13 +35,12 @@ QPointF sidePoint(int side, int w, int h)
 }
 } // namespace
 
-PipePiece::PathCell PipePiece::pathCellFor(int entry, int exit)
+PipePiece::PathCell PipePiece::pathCellFor(Side::Value entry, Side::Value exit)
 {
-    constexpr int C = static_cast<int>(Side::CENTER), U = static_cast<int>(Side::UP),
-                  R = static_cast<int>(Side::RIGHT), D = static_cast<int>(Side::DOWN),
-                  L = static_cast<int>(Side::LEFT);
+    constexpr Side::Value C = Side::CENTER, U = Side::UP, R = Side::RIGHT, D = Side::DOWN, L = Side::LEFT;
     struct Row {
-        int entry, exit, cell;
+        Side::Value entry, exit;
+        int cell;
         double angle;
     };
     static const Row rows[] = {
@@ -169,13 +168,13 @@ void PipePiece::setFrameHandler(std::function<void()> handler)
     }
 }
 
-void PipePiece::drawFrom(int startSide, int endSide)
+void PipePiece::drawFrom(Side::Value startSide, Side::Value endSide)
 {
     m_fillStartSide = startSide;
     m_fillEndSide = endSide;
 }
 
-void PipePiece::startFilling(int entrySide, int exitSide, double speed)
+void PipePiece::startFilling(Side::Value entrySide, Side::Value exitSide, double speed)
 {
     m_fillSpeed = speed / getFillSpeedDivisor(speed);
     m_entrySide = entrySide;
@@ -187,11 +186,11 @@ void PipePiece::startFilling(int entrySide, int exitSide, double speed)
         swell->kill(false);
     }
     thickness = FULL_THICKNESS;
-    if (entrySide != static_cast<int>(Side::CENTER)) {
-        drawFrom(entrySide, static_cast<int>(Side::CENTER));
+    if (entrySide != Side::CENTER) {
+        drawFrom(entrySide, Side::CENTER);
         m_fullness = 0;
     } else {
-        drawFrom(static_cast<int>(Side::CENTER), exitSide);
+        drawFrom(Side::CENTER, exitSide);
         m_fullness = 0.5;
         if (speed < 15) {
             // The jet swells as it starts.
@@ -214,7 +213,7 @@ void PipePiece::updateFill()
 {
     m_fullness += m_fillSpeed * (30.0 / Application::coreFrameRate());
     if (m_fullness >= 0.5 - EPSILON) {
-        drawFrom(static_cast<int>(Side::CENTER), m_exitSide);
+        drawFrom(Side::CENTER, m_exitSide);
         m_sectionFullness = m_fullness - 0.5;
     } else {
         m_sectionFullness = m_fullness;
@@ -311,14 +310,14 @@ bool PipePiece::runPastCentre()
         m_sectionFullness = m_fullness;
     } else {
         m_fullness = 0.6;
-        drawFrom(static_cast<int>(Side::CENTER), static_cast<int>(Side::CENTER));
+        drawFrom(Side::CENTER, Side::CENTER);
         m_sectionFullness = 0;
     }
     redrawFullMask();
     return stopped;
 }
 
-void PipePiece::hilightPath(int entrySide, int exitSide, unsigned walkNumber, bool hold)
+void PipePiece::hilightPath(Side::Value entrySide, Side::Value exitSide, unsigned walkNumber, bool hold)
 {
     if (!m_pathDisplay || !m_pathsSheet || !m_content)
         return;

@@ -33,7 +33,7 @@ public:
         int cell;
         double angle;
     };
-    static PathCell pathCellFor(int entrySide, int exitSide);
+    static PathCell pathCellFor(Side::Value entrySide, Side::Value exitSide);
 
     PipePiece();
     ~PipePiece() override;
@@ -46,8 +46,8 @@ public:
     void setLiquidColor(const Color* color, double number = 0) override;
     void setSecondaryColor(const Color* color, double number = 0) override;
     void setLiquidSpeed(double speed) override;
-    void startFilling(int entrySide, int exitSide, double speed) override;
-    void hilightPath(int entrySide, int exitSide, unsigned walkNumber, bool hold = false) override;
+    void startFilling(Side::Value entrySide, Side::Value exitSide, double speed) override;
+    void hilightPath(Side::Value entrySide, Side::Value exitSide, unsigned walkNumber, bool hold = false) override;
 
     // One frame of the fill (runs every frame while filling).
     virtual void updateFill();
@@ -90,7 +90,7 @@ protected:
     static runtime::BitmapDataPtr copyOf(const vozevozeruvu::Asset* asset);
     static runtime::BitmapDataPtr transparentLike(const runtime::BitmapDataPtr& picture);
     // Sets the ends of the half being drawn.
-    void drawFrom(int startSide, int endSide);
+    void drawFrom(Side::Value startSide, Side::Value endSide);
     // One display frame of liquid entering a drain or an entry portal: the band runs 20 % past
     // the centre and stops there. True on the frame it stops, when the swallow takes over.
     bool runPastCentre();
@@ -99,11 +99,11 @@ protected:
     void playSwallow();
     void endSwallowOnLastFrame();
 
-    int m_entrySide = -1;
-    int m_exitSide = -1;
+    Side::Value m_entrySide = Side::NONE;
+    Side::Value m_exitSide = Side::NONE;
     double m_fillSpeed = 0.01;
-    int m_fillStartSide = -1;
-    int m_fillEndSide = -1;
+    Side::Value m_fillStartSide = Side::NONE;
+    Side::Value m_fillEndSide = Side::NONE;
     double m_fullness = 0;
     double m_sectionFullness = 0;
     runtime::TweenHandle m_thicknessTween;

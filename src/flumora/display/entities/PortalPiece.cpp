@@ -61,7 +61,7 @@ void PortalPiece::updateFill()
 {
     // Portals run in display frames, without the pipes' frame-rate factor.
     m_fullness += m_fillSpeed;
-    if (m_entrySide == static_cast<int>(Side::CENTER)) {
+    if (m_entrySide == Side::CENTER) {
         // The far portal lets the liquid out towards its exit.
         m_sectionFullness = m_fullness - 0.5;
         if (m_fullness >= 1.0 - 1e-9) {

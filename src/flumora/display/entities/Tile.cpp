@@ -26,17 +26,12 @@ namespace flumora {
 
 namespace {
 
-constexpr int CENTER = static_cast<int>(Side::CENTER);
 constexpr double BASE = 128; // the pieces' art cell
 
-int wrapSide(int side)
+// A number of quarter turns taken into 0 to 3.
+int wrapQuarters(int quarters)
 {
-    return ((side % 4) + 4) % 4;
-}
-
-bool isSide(int side)
-{
-    return side >= 0 && side < 4;
+    return ((quarters % 4) + 4) % 4;
 }
 
 // The near edge of a span drawn `length` × k long in place of the one from `low` to `high`: it
@@ -113,13 +108,13 @@ Tile::~Tile()
 
 void Tile::rotate(int turns, double duration)
 {
-    direction = static_cast<unsigned>(wrapSide(static_cast<int>(direction) + turns));
+    direction = static_cast<unsigned>(wrapQuarters(static_cast<int>(direction) + turns));
 
-    const int quarter = wrapSide(turns);
+    const int quarter = wrapQuarters(turns);
     for (int i = 0; i < quarter; ++i) {
         const Ports old = m_ports;
-        for (int side = 0; side < 4; ++side)
-            m_ports[static_cast<std::size_t>((side + 1) % 4)] = old[static_cast<std::size_t>(side)];
+        for (Side::Value side = Side::UP; side <= Side::LEFT; ++side)
+            m_ports[(side + 1) % 4] = old[side];
     }
 
     // A turn that starts while another is still drawing aims past that one's target, so the
@@ -168,40 +163,40 @@ void Tile::finishTurns()
     }
 }
 
-int Tile::relativeSide(int side) const
+Side::Value Tile::relativeSide(Side::Value side) const
 {
-    if (side == CENTER)
-        return CENTER;
+    if (side == Side::CENTER)
+        return Side::CENTER;
     // Taken from the angle the container is turning to, so a turn in progress counts as done.
     int q = static_cast<int>(std::ceil(m_targetAngle / 90.0 - 1e-9));
     if (q < 0)
         q += 4;
-    return wrapSide(side - q);
+    return static_cast<Side::Value>(wrapQuarters(static_cast<int>(side) - q));
 }
 
-bool Tile::port(int side) const
+bool Tile::port(Side::Value side) const
 {
-    return isSide(side) && m_ports[static_cast<std::size_t>(side)];
+    return side < m_ports.size() && m_ports[side];
 }
 
 // --- the flow --------------------------------------------------------------------------------------
 
-int Tile::getExitSide(int entrySide) const
+Side::Value Tile::getExitSide(Side::Value entrySide) const
 {
     // Entered at its centre, a tile with an open port lets the liquid out through the first one;
     // that exit stands even for a portal (the partner of the one that swallowed the liquid).
-    if (entrySide == CENTER) {
-        for (int side = 0; side < 4; ++side)
+    if (entrySide == Side::CENTER) {
+        for (Side::Value side = Side::UP; side <= Side::LEFT; ++side)
             if (port(side))
                 return side;
     }
-    int exit = m_exitSide;
-    if (entrySide != CENTER) {
-        const int opposite = wrapSide(entrySide + 2);
+    Side::Value exit = m_exitSide;
+    if (entrySide != Side::CENTER) {
+        const Side::Value opposite = (entrySide + 2) % 4;
         if (port(opposite)) {
             exit = opposite;
         } else {
-            for (int side = 0; side < 4; ++side) {
+            for (Side::Value side = Side::UP; side <= Side::LEFT; ++side) {
                 if (side != entrySide && port(side)) {
                     exit = side;
                     break;
@@ -211,16 +206,16 @@ int Tile::getExitSide(int entrySide) const
     }
     // Drains and portals swallow the liquid, also when a file gives them no open port at all.
     if (type == PieceType::DRAIN || type == PieceType::PORTAL)
-        exit = CENTER;
+        exit = Side::CENTER;
     return exit;
 }
 
-bool Tile::canFillFromSide(int side) const
+bool Tile::canFillFromSide(Side::Value side) const
 {
-    return side == CENTER || port(side);
+    return side == Side::CENTER || port(side);
 }
 
-bool Tile::startFilling(int side)
+bool Tile::startFilling(Side::Value side)
 {
     // A refused entry leaves the tile as it was: one the liquid has already passed stays full.
     const bool filledBefore = hasFilled;
@@ -300,11 +295,11 @@ void Tile::restackSiblings(runtime::DisplayObjectContainer& grid)
 
 // --- path highlight --------------------------------------------------------------------------------
 
-void Tile::hilightPath(int entrySide, unsigned walk, bool hold)
+void Tile::hilightPath(Side::Value entrySide, unsigned walk, bool hold)
 {
     if (!m_piece)
         return;
-    const int exit = getExitSide(entrySide);
+    const Side::Value exit = getExitSide(entrySide);
     m_piece->hilightPath(relativeSide(entrySide), relativeSide(exit), walk, hold);
 }
 
@@ -568,14 +563,14 @@ void Tile::placeTimer()
     // A corner where the watch would meet a sign (the tile's own or a neighbour's) is passed by.
     constexpr double NEAR = 20, FAR = BASE - 20;
     std::vector<runtime::Point> corners{{NEAR, NEAR}, {FAR, NEAR}};
-    switch (getExitSide(CENTER)) {
-    case 0: // UP
+    switch (getExitSide(Side::CENTER)) {
+    case Side::UP:
         corners = {{NEAR, FAR}, {FAR, FAR}};
         break;
-    case 1: // RIGHT
+    case Side::RIGHT:
         corners = {{NEAR, NEAR}, {NEAR, FAR}};
         break;
-    case 3: // LEFT
+    case Side::LEFT:
         corners = {{FAR, FAR}, {FAR, NEAR}};
         break;
     default:
@@ -681,7 +676,7 @@ void Tile::showScoreBlurb(int score)
     });
 }
 
-void Tile::erupt(int side)
+void Tile::erupt(Side::Value side)
 {
     vozevozeruvu::SoundManager::getInstance().playSound(AssetLibrary::PourSound);
 
@@ -694,16 +689,16 @@ void Tile::erupt(int side)
     double xForce = 0, yForce = 1;
     std::uint32_t color = 0x00FF00;
     switch (side) {
-    case 3: // LEFT
+    case Side::LEFT:
         px = 0, py = std::floor(h / 2), xForce = -130, yForce = -10, color = liquid;
         break;
-    case 1: // RIGHT
+    case Side::RIGHT:
         px = w, py = std::floor(h / 2), xForce = 130, yForce = -10, color = liquid;
         break;
-    case 0: // UP
+    case Side::UP:
         px = std::floor(w / 2), py = 0, xForce = 15, yForce = -20, color = liquid;
         break;
-    case 2: // DOWN
+    case Side::DOWN:
         px = std::floor(w / 2), py = std::floor(h), xForce = 0, yForce = 1, color = liquid;
         break;
     default:

@@ -1,4 +1,5 @@
 #pragma once
+#include "flumora/display/entities/Side.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Geometry.h"
 #include "runtime/LifeToken.h"
@@ -45,15 +46,15 @@ public:
 
     // --- the flow ---
     // The side the liquid would leave by when it enters from `entrySide`; changes nothing.
-    int getExitSide(int entrySide) const;
+    Side::Value getExitSide(Side::Value entrySide) const;
     // False only for a side (not CENTER) whose port is closed.
-    bool canFillFromSide(int side) const;
+    bool canFillFromSide(Side::Value side) const;
     // Lets the liquid in: fixes the tile for good and fixes the exit of this fill. False (and the
     // tile stays empty) when the port on that side is closed.
-    bool startFilling(int side);
+    bool startFilling(Side::Value side);
 
     // --- path highlight ---
-    void hilightPath(int entrySide, unsigned walk, bool hold = false);
+    void hilightPath(Side::Value entrySide, unsigned walk, bool hold = false);
     void removePathHilight();
 
     // Same kind, shape, flags and (as the shape needs) direction.
@@ -87,7 +88,7 @@ public:
     void forceTimer();
     void showScoreBlurb(int score);
     // The spill stream of a leak at that side.
-    void erupt(int side);
+    void erupt(Side::Value side);
     void setColorBlindMode(bool on);
 
     // --- the sign (start or goal) and the countdown's watch ---
@@ -123,12 +124,12 @@ public:
     void shutdown();
 
     // --- state for the views, the controllers and tests ---
-    bool port(int side) const;
+    bool port(Side::Value side) const;
     const Ports& ports() const { return m_ports; }
-    int entrySide() const { return m_entrySide; }
-    int exitSide() const { return m_exitSide; }
+    Side::Value entrySide() const { return m_entrySide; }
+    Side::Value exitSide() const { return m_exitSide; }
     // A grid side as the piece, drawn in its own unturned frame, sees it.
-    int relativeSide(int side) const;
+    Side::Value relativeSide(Side::Value side) const;
     // The turning container's angle now, and the one it is turning to (degrees, not normalised).
     double turnAngle() const { return m_angle; }
     double targetAngle() const { return m_targetAngle; }
@@ -177,8 +178,8 @@ private:
     double scale() const;
 
     Ports m_ports{};
-    int m_entrySide = 4;
-    int m_exitSide = 0;
+    Side::Value m_entrySide = Side::CENTER;
+    Side::Value m_exitSide = Side::UP;
     bool m_selected = false;
     bool m_hilighted = false;
     bool m_accented = false;

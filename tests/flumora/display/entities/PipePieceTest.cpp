@@ -21,7 +21,7 @@ using namespace flumora;
 
 namespace {
 
-constexpr int UP = Side::UP, RIGHT = Side::RIGHT, DOWN = Side::DOWN, LEFT = Side::LEFT, CENTER = Side::CENTER;
+constexpr Side::Value UP = Side::UP, RIGHT = Side::RIGHT, DOWN = Side::DOWN, LEFT = Side::LEFT, CENTER = Side::CENTER;
 
 class PipePieceTest : public testsupport::StageFixture {
 protected:
@@ -79,7 +79,8 @@ TEST_F(PipePieceTest, FillCompletesOnTheFrameTheFormulaGives)
     struct Case {
         const char* name;
         QString type, shape;
-        int entry, exit, fps;
+        Side::Value entry, exit;
+        int fps;
         double speed;
         int frame;
     };
@@ -297,7 +298,8 @@ TEST_F(PipePieceTest, ASecondFillOfACrossAddsItsChannelToWhatShows)
 TEST_F(PipePieceTest, HighlightCellAndAngleByEntryAndExit)
 {
     struct Case {
-        int entry, exit, cell;
+        Side::Value entry, exit;
+        int cell;
         double angle;
     };
     const Case cases[] = {
@@ -467,7 +469,7 @@ TEST_F(PipePieceTest, PiecesMidFillDrawTheirLiquid)
     stage().setColor(0x404858);
     struct Spec {
         QString type, shape;
-        int entry, exit;
+        Side::Value entry, exit;
         double rotation;
     };
     const Spec specs[] = {

@@ -15,14 +15,15 @@
 using flumora::Color;
 using flumora::PieceShape;
 using flumora::PieceType;
+using flumora::Side;
 using flumora::Tile;
 using flumora::TileEvent;
 using flumora::TilePtr;
 
 namespace {
 
-constexpr int UP = 0, RIGHT = 1, DOWN = 2, LEFT = 3, CENTER = 4;
-constexpr int REFUSED = -1;
+constexpr Side::Value UP = Side::UP, RIGHT = Side::RIGHT, DOWN = Side::DOWN, LEFT = Side::LEFT, CENTER = Side::CENTER;
+constexpr Side::Value REFUSED = Side::NONE;
 
 TilePtr makeTile(const QString& type, const QString& shape, unsigned direction = 0, bool movable = false,
                  bool rotatable = false)
@@ -33,10 +34,10 @@ TilePtr makeTile(const QString& type, const QString& shape, unsigned direction =
     return tile;
 }
 
-const char* sideName(int side)
+const char* sideName(Side::Value side)
 {
     static const char* names[] = {"UP", "RIGHT", "DOWN", "LEFT", "CENTER"};
-    return side >= 0 && side <= 4 ? names[side] : "REFUSED";
+    return side <= CENTER ? names[side] : "REFUSED";
 }
 
 } // namespace
@@ -47,7 +48,7 @@ protected:
     TilePtr onStage(TilePtr tile)
     {
         stage().addChild(tile);
-        tile->on<TileEvent>(TileEvent::EXIT, [this](TileEvent& e) { exits.push_back(static_cast<int>(e.exitSide)); });
+        tile->on<TileEvent>(TileEvent::EXIT, [this](TileEvent& e) { exits.push_back(e.exitSide); });
         tile->on<TileEvent>(TileEvent::ROTATE_COMPLETE, [this](TileEvent&) { ++turnsDone; });
         return tile;
     }
@@ -63,7 +64,7 @@ protected:
         return -1;
     }
 
-    std::vector<int> exits;
+    std::vector<Side::Value> exits;
     int turnsDone = 0;
 };
 
@@ -73,8 +74,8 @@ struct ExitCase {
     const char* type;
     const char* shape;
     unsigned direction;
-    int entry;
-    int expected; // REFUSED when the tile does not take the liquid from that side
+    Side::Value entry;
+    Side::Value expected; // REFUSED when the tile does not take the liquid from that side
 };
 
 class TileExitRule : public TileTest, public ::testing::WithParamInterface<ExitCase> {};
@@ -131,9 +132,25 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TileTest, UnknownShapeHasNoOpenSide)
 {
     auto tile = makeTile("Pipe", "Wiggle");
-    for (int side = 0; side < 4; ++side)
+    for (Side::Value side = UP; side <= LEFT; ++side)
         EXPECT_FALSE(tile->port(side));
     EXPECT_TRUE(tile->canFillFromSide(CENTER));
+}
+
+// A number that names no side (the pieces' "not filled yet", or one past CENTER) opens nothing,
+// even on a cross, whose four sides are all open.
+TEST_F(TileTest, ANumberThatIsNoSideIsNeverOpen)
+{
+    auto cross = makeTile("Pipe", "Cross");
+    for (const Side::Value notASide : {Side::NONE, Side::Value{5}, Side::Value{7}}) {
+        SCOPED_TRACE(notASide);
+        EXPECT_FALSE(cross->port(notASide));
+        EXPECT_FALSE(cross->canFillFromSide(notASide));
+        EXPECT_FALSE(cross->startFilling(notASide));
+        EXPECT_FALSE(cross->hasFilled);
+    }
+    EXPECT_FALSE(cross->port(CENTER));
+    EXPECT_TRUE(cross->startFilling(LEFT));
 }
 
 // --- turning -----------------------------------------------------------------------------------------
@@ -162,8 +179,8 @@ TEST_F(TileTest, RelativeSidesFollowTheContainerAngle)
 {
     struct Case {
         int turns;       // quarter turns from 0: the container's angle is turns × 90
-        int gridSide;
-        int pieceSide;
+        Side::Value gridSide;
+        Side::Value pieceSide;
     };
     const Case cases[] = {
         {0, UP, UP}, {0, LEFT, LEFT}, {0, CENTER, CENTER},
@@ -443,7 +460,7 @@ TEST_F(TileTest, GlowStatesShowOnePictureAtATime)
 TEST_F(TileTest, LeakSpillsFromTheSideInTheLiquidColour)
 {
     struct Case {
-        int side;
+        Side::Value side;
         double x, y, xForce, yForce;
         bool liquid; // the liquid's colour, else green
     };
@@ -658,7 +675,7 @@ TEST_F(TileTest, TheCountdownsWatchIsScaledWithTheCellAndStandsOffTheOpening)
     struct Case {
         const char* type;
         unsigned direction;
-        int opening;
+        Side::Value opening;
     };
     const Case cases[] = {{"Source", 0, DOWN}, {"Source", 1, LEFT}, {"Source", 2, UP}, {"Source", 3, RIGHT},
                           {"Portal", 2, UP}};

@@ -5,9 +5,10 @@
 #include "display/ui/AbstractModalDialog.h"
 #include "events/UIEvent.h"
 #include "runtime/Stage.h"
+#include "support/FakeHostBridge.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
-#include "vozevozeruvu/bridge/NWBridge.h"
+#include "support/TestApplication.h"
 #include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QStringList>
@@ -19,30 +20,6 @@
 #include <vector>
 
 namespace dialogtest {
-
-// A host that records what the game asks of it.
-class RecordingHost : public vozevozeruvu::NWBridge {
-public:
-    bool catchEscape() const override { return false; }
-    QString getLocalPlayState() const override { return {}; }
-    void setPlayState(const QString&) override {}
-    void log(const QString&) override {}
-    bool isFullScreenAvailable(int, int, int) const override { return true; }
-    void setFullScreenOn(int, int, int) override { ++fullScreenOn; }
-    void exitFullScreen() override { ++fullScreenOff; }
-    void setAspectCorrection(bool on) override { aspect.push_back(on); }
-    bool wasWideScreenAtStart() const override { return true; }
-    bool browseToUrl(const QString& address) override { opened.append(address); return true; }
-    void exitApp() override {}
-    void maximizeApp() override {}
-    bool isWindows() const override { return windows; }
-
-    bool windows = false;
-    int fullScreenOn = 0;
-    int fullScreenOff = 0;
-    std::vector<bool> aspect;
-    QStringList opened;
-};
 
 // What a dialog reported.
 struct Report {
@@ -65,30 +42,22 @@ protected:
 
     void TearDown() override
     {
-        if (app) {
-            stage().removeChild(app.get());
-            app.reset();
-            vozevozeruvu::SoundManager::getInstance().stopMusic();
-            vozevozeruvu::SoundManager::getInstance().stopAllSounds();
-        }
-        flumora::Application::resetForTests();
-        flumora::Application::setBridgeFactory(nullptr);
-        vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory({});
+        endApp();
         StageFixture::TearDown();
     }
 
+    // The application started on the fixture's store (an earlier one taken down first), with a
+    // host that has full screen and was wide at start.
     void startApp(bool windowsHost = false)
     {
         ASSERT_TRUE(store.isValid());
-        vozevozeruvu::SOSaveStateManagerImpl::setStorageDirectory(store.path());
-        flumora::Application::resetForTests();
-        host = std::make_shared<RecordingHost>();
+        endApp();
+        host = std::make_shared<testsupport::FakeHostBridge>();
+        host->fullScreenAvailable = true;
+        host->wideAtStart = true;
         host->windows = windowsHost;
-        std::weak_ptr<RecordingHost> weak = host;
-        flumora::Application::setBridgeFactory([weak](vozevozeruvu::HostBridgeTarget*) { return weak.lock(); });
-        app = std::make_shared<flumora::Application>();
-        stage().addChild(app);
-        app->setVisible(false);
+        running = std::make_unique<testsupport::TestApplication>(stage(), true, host, store.path());
+        app = running->appPtr();
         ASSERT_NE(flumora::Application::getConfig(), nullptr);
         ASSERT_NE(flumora::Application::getGameState(), nullptr);
     }
@@ -140,9 +109,17 @@ protected:
         testsupport::Screenshot::save(stage().renderToImage(flumora::AppContext::screenRect(), QSize(1024, 600)), name);
     }
 
+    // Takes the application down, as the end of the program would; the store stays.
+    void endApp()
+    {
+        app.reset();
+        running.reset();
+    }
+
     QTemporaryDir store;
-    std::shared_ptr<RecordingHost> host;
+    std::shared_ptr<testsupport::FakeHostBridge> host;
     std::shared_ptr<flumora::Application> app;
+    std::unique_ptr<testsupport::TestApplication> running;
     std::vector<Report> reports;
 };
 

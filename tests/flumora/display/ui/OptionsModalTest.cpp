@@ -47,8 +47,8 @@ TEST_F(OptionsModalTest, OpeningAndClosingUntouchedStoresTheSameSettings)
         config().soundVolume = 0.8;
         ASSERT_TRUE(app->saveConfig());
         const QVariantMap before = *stored(QStringLiteral("gameConfig"));
-        const int on = host->fullScreenOn, off = host->fullScreenOff;
-        host->aspect.clear();
+        const int on = host->fullScreenOnCalls, off = host->exitFullScreenCalls;
+        host->aspectCorrections.clear();
         reports.clear();
 
         auto dialog = shown(OptionsModal::create());
@@ -58,15 +58,14 @@ TEST_F(OptionsModalTest, OpeningAndClosingUntouchedStoresTheSameSettings)
         pressOption(*dialog, QStringLiteral("done"));
 
         EXPECT_EQ(*stored(QStringLiteral("gameConfig")), before);
-        EXPECT_EQ(host->fullScreenOn - on, c.fullscreen ? 1 : 0);
-        EXPECT_EQ(host->fullScreenOff - off, c.fullscreen ? 0 : 1);
-        EXPECT_EQ(host->aspect, std::vector<bool>{c.aspect}) << "the box is not in the dialog; its state is";
+        EXPECT_EQ(host->fullScreenOnCalls - on, c.fullscreen ? 1 : 0);
+        EXPECT_EQ(host->exitFullScreenCalls - off, c.fullscreen ? 0 : 1);
+        EXPECT_EQ(host->aspectCorrections, QList<bool>{c.aspect}) << "the box is not in the dialog; its state is";
         EXPECT_EQ(actions(), std::vector<QString>{"done"});
 
         stage().removeChild(dialog.get());
         dialog->shutdown();
-        stage().removeChild(app.get());
-        app.reset();
+        endApp();
     }
 }
 
@@ -118,10 +117,10 @@ TEST_F(OptionsModalTest, TheDownloadLinkLeavesFullScreenAndOpensOnlyThroughTheAp
     auto dialog = shown(OptionsModal::create());
     // Hidden in this edition; an edition that shows it gets this.
     dialog->btnDownload()->setVisible(true);
-    const int off = host->fullScreenOff;
+    const int off = host->exitFullScreenCalls;
     clickOn(*dialog->btnDownload());
     EXPECT_EQ(host->opened, QStringList{flumora::Application::DOWNLOAD_PATH});
-    EXPECT_EQ(host->fullScreenOff - off, 1);
+    EXPECT_EQ(host->exitFullScreenCalls - off, 1);
     EXPECT_FALSE(stored(QStringLiteral("gameConfig"))->value(QStringLiteral("fullscreenMode")).toBool());
     EXPECT_TRUE(reports.empty()) << "the dialog stays open";
     dialog->shutdown();

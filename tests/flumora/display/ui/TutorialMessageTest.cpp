@@ -193,7 +193,7 @@ TEST_F(TutorialMessageTest, ABubbleMovesTheLeastThatKeepsWhatMattersInSight)
         grid[c.drain.y()][c.drain.x()] = drain();
         rebuild(grid);
         if (c.lit)
-            at(c.lit->x(), c.lit->y())->hilightPath(1, 1, true);
+            at(c.lit->x(), c.lit->y())->hilightPath(flumora::Side::RIGHT, 1, true);
         std::vector<TilePtr> drags;
         for (const QPoint& d : c.drags)
             drags.push_back(at(d.x(), d.y()));
