@@ -62,8 +62,7 @@ void discard(runtime::BitmapPtr& bitmap)
 {
     if (!bitmap)
         return;
-    if (auto* parent = bitmap->parent())
-        parent->removeChild(bitmap.get());
+    bitmap->removeFromParent();
     bitmap.reset();
 }
 
@@ -315,8 +314,7 @@ void StoryScreen::removeSkip()
         m_btnSkip->removeEventListener(m_skipId);
         m_skipId = 0;
     }
-    if (m_btnSkip->parent())
-        m_btnSkip->parent()->removeChild(m_btnSkip.get());
+    m_btnSkip->removeFromParent();
 }
 
 void StoryScreen::onSkip()
@@ -355,8 +353,8 @@ void StoryScreen::startClose()
     page->dispose();
 
     discardClip();
-    if (m_bmpWhite && m_bmpWhite->parent())
-        m_bmpWhite->parent()->removeChild(m_bmpWhite.get());
+    if (m_bmpWhite)
+        m_bmpWhite->removeFromParent();
     if (m_btnSkip && m_btnSkip->parent() == this)
         setChildIndex(m_btnSkip.get(), numChildren() - 1);
 
@@ -394,8 +392,7 @@ void StoryScreen::discardClip()
         m_mcPage->removeEventListener(m_frameId);
         m_frameId = 0;
     }
-    if (auto* parent = m_mcPage->parent())
-        parent->removeChild(m_mcPage.get());
+    m_mcPage->removeFromParent();
     m_mcPage->stop();
     m_mcPage->shutdown();
     m_mcPage.reset();
@@ -471,8 +468,8 @@ void StoryScreen::shutdown()
         m_btnSkip->shutdown();
         m_btnSkip.reset();
     }
-    if (m_pageContainer && m_pageContainer->parent())
-        m_pageContainer->parent()->removeChild(m_pageContainer.get());
+    if (m_pageContainer)
+        m_pageContainer->removeFromParent();
     m_pageContainer.reset();
     if (m_addedId) {
         removeEventListener(m_addedId);

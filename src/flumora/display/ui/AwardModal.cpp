@@ -59,14 +59,12 @@ runtime::SpritePtr AwardModal::createContent()
 void AwardModal::shutdown()
 {
     if (m_icon) {
-        if (auto* parent = m_icon->parent())
-            parent->removeChild(m_icon.get());
+        m_icon->removeFromParent();
         m_icon->setFilters({});
         m_icon.reset();
     }
     if (m_txtMessage) {
-        if (auto* parent = m_txtMessage->parent())
-            parent->removeChild(m_txtMessage.get());
+        m_txtMessage->removeFromParent();
         m_txtMessage.reset();
     }
     AbstractModalDialog::shutdown();

@@ -58,14 +58,12 @@ void InGameDifficultyModal::shutdown()
 {
     if (m_txtMessage) {
         m_txtMessage->setFilters({});
-        if (auto* parent = m_txtMessage->parent())
-            parent->removeChild(m_txtMessage.get());
+        m_txtMessage->removeFromParent();
         m_txtMessage.reset();
     }
     if (m_levelOnlyCheckbox) {
         m_levelOnlyCheckbox->shutdown();
-        if (auto* parent = m_levelOnlyCheckbox->parent())
-            parent->removeChild(m_levelOnlyCheckbox.get());
+        m_levelOnlyCheckbox->removeFromParent();
         // Kept (shut down), so isLevelOnly() still answers for an owner that asks afterwards.
     }
     AbstractModalDialog::shutdown();

@@ -37,8 +37,7 @@ runtime::SpritePtr QuestionModal::createContent()
 void QuestionModal::shutdown()
 {
     if (m_txtMessage) {
-        if (auto* parent = m_txtMessage->parent())
-            parent->removeChild(m_txtMessage.get());
+        m_txtMessage->removeFromParent();
         m_txtMessage.reset();
     }
     AbstractModalDialog::shutdown();

@@ -286,25 +286,21 @@ void TrophyRoomModal::shutdown()
         m_moreId = 0;
     }
     if (m_txtYourScore) {
-        if (auto* parent = m_txtYourScore->parent())
-            parent->removeChild(m_txtYourScore.get());
+        m_txtYourScore->removeFromParent();
         m_txtYourScore.reset();
     }
     if (m_btnMore) {
-        if (auto* parent = m_btnMore->parent())
-            parent->removeChild(m_btnMore.get());
+        m_btnMore->removeFromParent();
         m_btnMore->shutdown();
         m_btnMore.reset();
     }
     for (const runtime::SpritePtr& page : m_trophyPages)
-        if (auto* parent = page->parent())
-            parent->removeChild(page.get());
+        page->removeFromParent();
     for (Entry& entry : m_buttons) {
         entry.button->setFilters({});
         entry.button->removeAllEventListeners();
         entry.button->removeChildren();
-        if (auto* page = entry.button->parent())
-            page->removeChild(entry.button.get());
+        entry.button->removeFromParent();
     }
     m_buttons.clear();
     m_trophyPages.clear();
