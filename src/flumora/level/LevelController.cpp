@@ -48,21 +48,22 @@ void playSound(const vozevozeruvu::Asset& sound)
 } // namespace
 
 LevelController::LevelController(std::shared_ptr<LevelModel> model_)
-    : PlayClock(model_, *this), model(std::move(model_)), m_moves(model)
+    : PlayClock(model_, *this), model(std::move(model_)),
+      m_grid(model, *this, *this,
+             [this](Tile& tile) {
+                 runtime::Subscriptions listening;
+                 listening += tile.listen<TileEvent>(TileEvent::EXIT, [this](TileEvent& e) { onTileExit(e); });
+                 listening += tile.listen<TileEvent>(TileEvent::ROTATE_COMPLETE,
+                                                     [this](TileEvent& e) { onRotateComplete(e); });
+                 return listening;
+             }),
+      m_moves(model)
 {
     m_moves.onFirstSelection = [this] { testTutorialLatch(); };
     m_moves.onSwapMovementEnd = [this] { onSwapComplete(); };
 }
 
-LevelController::~LevelController()
-{
-    for (auto& [raw, reg] : m_registered) {
-        if (auto tile = reg.tile.lock()) {
-            tile->removeEventListener(reg.exitId);
-            tile->removeEventListener(reg.rotateId);
-        }
-    }
-}
+LevelController::~LevelController() = default;
 
 // --- events ----------------------------------------------------------------------------------------
 
@@ -203,19 +204,7 @@ void LevelController::startSource(const TilePtr& source)
 
 void LevelController::registerTile(const TilePtr& tile)
 {
-    if (!tile)
-        return;
-    auto found = m_registered.find(tile.get());
-    if (found != m_registered.end()) {
-        if (!found->second.tile.expired())
-            return;
-        m_registered.erase(found);
-    }
-    Registration reg;
-    reg.tile = tile;
-    reg.exitId = tile->on<TileEvent>(TileEvent::EXIT, [this](TileEvent& e) { onTileExit(e); });
-    reg.rotateId = tile->on<TileEvent>(TileEvent::ROTATE_COMPLETE, [this](TileEvent& e) { onRotateComplete(e); });
-    m_registered.emplace(tile.get(), reg);
+    m_grid.registerTile(tile);
 }
 
 TilePtr LevelController::tileOf(const TileEvent& event) const
@@ -458,27 +447,17 @@ void LevelController::removeAllPathHilights()
 
 void LevelController::pause()
 {
-    if (model->isPaused)
-        return;
-    model->isPaused = true;
-    pauseClock();
-    runtime::Tween::pauseAll();
-    Application::log(QStringLiteral("pausing tiles..."));
-    for (const auto& tile : model->allTiles())
-        tile->pause();
-    sendGameEvent(GameEvent::GAME_PAUSE);
+    // The campaign holds every tween of the application too.
+    m_grid.pause([] {
+        runtime::Tween::pauseAll();
+        Application::log(QStringLiteral("pausing tiles..."));
+    });
 }
 
 void LevelController::unpause()
 {
-    if (!model->isPaused)
+    if (!m_grid.unpause([] { runtime::Tween::resumeAll(); }))
         return;
-    resumeClock();
-    model->isPaused = false;
-    runtime::Tween::resumeAll();
-    for (const auto& tile : model->allTiles())
-        tile->unpause();
-    sendGameEvent(GameEvent::GAME_UNPAUSE);
 
     auto deferred = std::move(m_deferred);
     m_deferred.clear();
@@ -524,26 +503,7 @@ void LevelController::fastForward()
 
 void LevelController::shutdown()
 {
-    for (auto& row : model->tiles) {
-        for (auto& cell : row) {
-            if (!cell)
-                continue;
-            if (auto found = m_registered.find(cell.get()); found != m_registered.end()) {
-                cell->removeEventListener(found->second.exitId);
-                cell->removeEventListener(found->second.rotateId);
-                m_registered.erase(found);
-            }
-            cell->shutdown();
-            cell.reset();
-        }
-    }
-    for (auto& [raw, reg] : m_registered) {
-        if (auto tile = reg.tile.lock()) {
-            tile->removeEventListener(reg.exitId);
-            tile->removeEventListener(reg.rotateId);
-        }
-    }
-    m_registered.clear();
+    m_grid.shutdown();
     swapLatch.clear();
     m_deferred.clear();
     tutorialLatch = nullptr;

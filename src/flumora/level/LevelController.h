@@ -1,4 +1,5 @@
 #pragma once
+#include "flumora/level/GridControl.h"
 #include "flumora/level/LevelControl.h"
 #include "flumora/level/PlayerMoves.h"
 #include "flumora/level/PlayClock.h"
@@ -74,11 +75,6 @@ public:
     unsigned hilightSeq = 0;
 
 private:
-    struct Registration {
-        std::weak_ptr<Tile> tile;
-        runtime::ListenerId exitId = 0;
-        runtime::ListenerId rotateId = 0;
-    };
     struct DeferredTileEvent {
         std::weak_ptr<Tile> tile;
         bool isExit = false;
@@ -99,7 +95,8 @@ private:
     TilePtr tileOf(const TileEvent& event) const;
     bool isSwapping(const Tile* tile) const { return m_moves.isSwapping(tile); }
 
-    std::map<const Tile*, Registration> m_registered;
+    // Listening to the tiles, pause and resume, and the grid's shutdown.
+    GridControl m_grid;
     // (tile, entry side) pairs the liquid has entered; entering one again would go round for ever.
     std::set<std::pair<const Tile*, int>> m_entered;
     // Tile events that arrived while the level was paused, replayed on resume.

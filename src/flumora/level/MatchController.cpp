@@ -36,7 +36,15 @@ void swapInGrid(LevelModel& grid, const TilePtr& a, const TilePtr& b)
 } // namespace
 
 MatchController::MatchController(std::shared_ptr<LevelModel> model_)
-    : PlayClock(model_, *this), model(std::move(model_)), m_moves(model)
+    : PlayClock(model_, *this), model(std::move(model_)),
+      m_grid(model, *this, *this,
+             [this](Tile& tile) {
+                 runtime::Subscriptions listening;
+                 listening += tile.listen<TileEvent>(TileEvent::ROTATE_COMPLETE,
+                                                     [this](TileEvent& e) { onRotateComplete(e); });
+                 return listening;
+             }),
+      m_moves(model)
 {
     m_moves.onSwapMovementEnd = [this] {
         if (model->isPaused)
@@ -46,12 +54,7 @@ MatchController::MatchController(std::shared_ptr<LevelModel> model_)
     };
 }
 
-MatchController::~MatchController()
-{
-    for (auto& [raw, reg] : m_registered)
-        if (auto tile = reg.first.lock())
-            tile->removeEventListener(reg.second);
-}
+MatchController::~MatchController() = default;
 
 void MatchController::sendGameEvent(const QString& type)
 {
@@ -198,15 +201,7 @@ void MatchController::startLevelPlay()
 
 void MatchController::registerTile(const TilePtr& tile)
 {
-    if (!tile)
-        return;
-    if (auto found = m_registered.find(tile.get()); found != m_registered.end()) {
-        if (!found->second.first.expired())
-            return;
-        m_registered.erase(found);
-    }
-    const auto id = tile->on<TileEvent>(TileEvent::ROTATE_COMPLETE, [this](TileEvent& e) { onRotateComplete(e); });
-    m_registered.emplace(tile.get(), std::make_pair(std::weak_ptr<Tile>(tile), id));
+    m_grid.registerTile(tile);
 }
 
 void MatchController::onTileSelected(const TilePtr& tile)
@@ -255,25 +250,13 @@ void MatchController::finishMove()
 
 void MatchController::pause()
 {
-    if (model->isPaused)
-        return;
-    model->isPaused = true;
-    pauseClock();
-    for (const auto& tile : model->allTiles())
-        tile->pause();
-    sendGameEvent(GameEvent::GAME_PAUSE);
+    // Tweens run on: only the tiles stop.
+    m_grid.pause();
 }
 
 void MatchController::unpause()
 {
-    if (!model->isPaused)
-        return;
-    resumeClock();
-    model->isPaused = false;
-    for (const auto& tile : model->allTiles())
-        tile->unpause();
-    sendGameEvent(GameEvent::GAME_UNPAUSE);
-    if (m_moveEndedWhilePaused) {
+    if (m_grid.unpause() && m_moveEndedWhilePaused) {
         m_moveEndedWhilePaused = false;
         onSwapComplete();
     }
@@ -283,22 +266,7 @@ void MatchController::unpause()
 
 void MatchController::shutdown()
 {
-    for (auto& row : model->tiles) {
-        for (auto& cell : row) {
-            if (!cell)
-                continue;
-            if (auto found = m_registered.find(cell.get()); found != m_registered.end()) {
-                cell->removeEventListener(found->second.second);
-                m_registered.erase(found);
-            }
-            cell->shutdown();
-            cell.reset();
-        }
-    }
-    for (auto& [raw, reg] : m_registered)
-        if (auto tile = reg.first.lock())
-            tile->removeEventListener(reg.second);
-    m_registered.clear();
+    m_grid.shutdown();
     m_moves.detach();
     m_moveEndedWhilePaused = false;
     shutdownClock();

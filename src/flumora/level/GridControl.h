@@ -1,0 +1,54 @@
+#pragma once
+#include "runtime/EventDispatcher.h"
+#include "runtime/Subscription.h"
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace flumora {
+
+class LevelModel;
+class PlayClock;
+class Tile;
+using TilePtr = std::shared_ptr<Tile>;
+
+// What the level and the match controllers do alike with the grid they play: listen to each tile
+// once, however often the view registers it; pause and resume the level (the model's flag, the
+// play clock, every tile, then "gamePause" or "gameUnpause" from the controller); and at the end
+// stop listening, shut every tile down and empty its cell.
+class GridControl {
+public:
+    // The controller's listeners on one tile.
+    using Listen = std::function<runtime::Subscriptions(Tile& tile)>;
+
+    GridControl(std::shared_ptr<LevelModel> model, PlayClock& clock, runtime::EventDispatcher& controller,
+                Listen listen);
+    GridControl(const GridControl&) = delete;
+    GridControl& operator=(const GridControl&) = delete;
+
+    // A tile that has gone may be followed by another at the same address: that one is new.
+    void registerTile(const TilePtr& tile);
+
+    // Both do nothing and return false when the level already is paused, or is not. `alsoHold`
+    // and `alsoRelease` run between the clock and the tiles, for what else the owner holds.
+    bool pause(const std::function<void()>& alsoHold = {});
+    bool unpause(const std::function<void()>& alsoRelease = {});
+
+    // Stops listening to every tile, shuts down and empties the cells of the grid.
+    void shutdown();
+
+private:
+    struct Registration {
+        std::weak_ptr<Tile> tile;
+        runtime::Subscriptions listening;
+    };
+    void send(const QString& type);
+
+    std::shared_ptr<LevelModel> m_model;
+    PlayClock& m_clock;
+    runtime::EventDispatcher& m_controller;
+    Listen m_listen;
+    std::map<const Tile*, Registration> m_registered;
+};
+
+} // namespace flumora
