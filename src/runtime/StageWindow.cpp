@@ -335,26 +335,25 @@ void StageWindow::paintEvent(QPaintEvent* e)
     m_stage.render(painter, m_screenRect, vp, region);
 }
 
-void StageWindow::mousePressEvent(QMouseEvent* e)
+void StageWindow::leftButton(QMouseEvent* e, void (Stage::*toStage)(const Point&))
 {
     if (e->button() != Qt::LeftButton)
         return;
     runDueFrames();
-    m_stage.pointerDown(widgetToStage(e->position()));
+    (m_stage.*toStage)(widgetToStage(e->position()));
     setCursor(m_stage.cursorShape());
     repaintChanged();
     scheduleNextFrame();
 }
 
+void StageWindow::mousePressEvent(QMouseEvent* e)
+{
+    leftButton(e, &Stage::pointerDown);
+}
+
 void StageWindow::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton)
-        return;
-    runDueFrames();
-    m_stage.pointerUp(widgetToStage(e->position()));
-    setCursor(m_stage.cursorShape());
-    repaintChanged();
-    scheduleNextFrame();
+    leftButton(e, &Stage::pointerUp);
 }
 
 void StageWindow::mouseMoveEvent(QMouseEvent* e)

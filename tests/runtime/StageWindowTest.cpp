@@ -51,6 +51,18 @@ TEST_F(StageWindowTest, MousePressReachesTheStageAtTheMappedPoint)
     QCoreApplication::sendEvent(&window, &press);
     EXPECT_NEAR(stageX, 402, 1e-9);
     EXPECT_TRUE(stage().isPointerDown());
+
+    int clicks = 0;
+    target->addEventListener(MouseEvent::CLICK, [&](Event&) { ++clicks; });
+    QMouseEvent other(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::RightButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &other);
+    EXPECT_TRUE(stage().isPointerDown()) << "only the left button counts";
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &release);
+    EXPECT_FALSE(stage().isPointerDown());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(StageWindowTest, KeysBecomeKeyboardEventsWithTheirCodes)
