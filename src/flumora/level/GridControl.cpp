@@ -1,14 +1,15 @@
 #include "flumora/level/GridControl.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/events/GameEvent.h"
+#include "flumora/events/TileEvent.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/level/PlayClock.h"
 
 namespace flumora {
 
 GridControl::GridControl(std::shared_ptr<LevelModel> model, PlayClock& clock, runtime::EventDispatcher& controller,
-                         Listen listen)
-    : m_model(std::move(model)), m_clock(clock), m_controller(controller), m_listen(std::move(listen))
+                         TileListeners listeners)
+    : m_model(std::move(model)), m_clock(clock), m_controller(controller), m_listeners(std::move(listeners))
 {
 }
 
@@ -21,7 +22,10 @@ void GridControl::registerTile(const TilePtr& tile)
             return;
         m_registered.erase(found);
     }
-    m_registered.emplace(tile.get(), Registration{tile, m_listen(*tile)});
+    Registration& reg = m_registered[tile.get()];
+    reg.tile = tile;
+    for (const auto& [type, handler] : m_listeners)
+        reg.listening += tile->listen<TileEvent>(type, handler);
 }
 
 void GridControl::send(const QString& type)

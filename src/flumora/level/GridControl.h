@@ -1,15 +1,19 @@
 #pragma once
 #include "runtime/EventDispatcher.h"
 #include "runtime/Subscription.h"
+#include <QString>
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace flumora {
 
 class LevelModel;
 class PlayClock;
 class Tile;
+class TileEvent;
 using TilePtr = std::shared_ptr<Tile>;
 
 // What the level and the match controllers do alike with the grid they play: listen to each tile
@@ -18,11 +22,11 @@ using TilePtr = std::shared_ptr<Tile>;
 // stop listening, shut every tile down and empty its cell.
 class GridControl {
 public:
-    // The controller's listeners on one tile.
-    using Listen = std::function<runtime::Subscriptions(Tile& tile)>;
+    // The tile events the controller hears, by type.
+    using TileListeners = std::vector<std::pair<QString, std::function<void(TileEvent&)>>>;
 
     GridControl(std::shared_ptr<LevelModel> model, PlayClock& clock, runtime::EventDispatcher& controller,
-                Listen listen);
+                TileListeners listeners);
     GridControl(const GridControl&) = delete;
     GridControl& operator=(const GridControl&) = delete;
 
@@ -47,7 +51,7 @@ private:
     std::shared_ptr<LevelModel> m_model;
     PlayClock& m_clock;
     runtime::EventDispatcher& m_controller;
-    Listen m_listen;
+    TileListeners m_listeners;
     std::map<const Tile*, Registration> m_registered;
 };
 

@@ -50,13 +50,8 @@ void playSound(const vozevozeruvu::Asset& sound)
 LevelController::LevelController(std::shared_ptr<LevelModel> model_)
     : PlayClock(model_, *this), model(std::move(model_)),
       m_grid(model, *this, *this,
-             [this](Tile& tile) {
-                 runtime::Subscriptions listening;
-                 listening += tile.listen<TileEvent>(TileEvent::EXIT, [this](TileEvent& e) { onTileExit(e); });
-                 listening += tile.listen<TileEvent>(TileEvent::ROTATE_COMPLETE,
-                                                     [this](TileEvent& e) { onRotateComplete(e); });
-                 return listening;
-             }),
+             {{TileEvent::EXIT, [this](TileEvent& e) { onTileExit(e); }},
+              {TileEvent::ROTATE_COMPLETE, [this](TileEvent& e) { onRotateComplete(e); }}}),
       m_moves(model)
 {
     m_moves.onFirstSelection = [this] { testTutorialLatch(); };

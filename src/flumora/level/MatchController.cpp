@@ -37,13 +37,7 @@ void swapInGrid(LevelModel& grid, const TilePtr& a, const TilePtr& b)
 
 MatchController::MatchController(std::shared_ptr<LevelModel> model_)
     : PlayClock(model_, *this), model(std::move(model_)),
-      m_grid(model, *this, *this,
-             [this](Tile& tile) {
-                 runtime::Subscriptions listening;
-                 listening += tile.listen<TileEvent>(TileEvent::ROTATE_COMPLETE,
-                                                     [this](TileEvent& e) { onRotateComplete(e); });
-                 return listening;
-             }),
+      m_grid(model, *this, *this, {{TileEvent::ROTATE_COMPLETE, [this](TileEvent& e) { onRotateComplete(e); }}}),
       m_moves(model)
 {
     m_moves.onSwapMovementEnd = [this] {

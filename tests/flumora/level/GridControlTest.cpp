@@ -34,11 +34,8 @@ protected:
         for (const QString& type : {GameEvent::GAME_PAUSE, GameEvent::GAME_UNPAUSE})
             controller.addEventListener(type, [this](runtime::Event& e) { sent << e.type(); });
         clock.emplace(model, controller);
-        grid.emplace(model, *clock, controller, [this](Tile& tile) {
-            runtime::Subscriptions listening;
-            listening += tile.listen(TileEvent::EXIT, [this](runtime::Event&) { ++heard; });
-            return listening;
-        });
+        grid.emplace(model, *clock, controller,
+                     GridControl::TileListeners{{TileEvent::EXIT, [this](TileEvent&) { ++heard; }}});
     }
     void TearDown() override
     {
