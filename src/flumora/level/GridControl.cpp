@@ -1,7 +1,9 @@
 #include "flumora/level/GridControl.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/events/GameEvent.h"
+#include "flumora/events/ScoreEvent.h"
 #include "flumora/events/TileEvent.h"
+#include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/level/PlayClock.h"
 
@@ -60,6 +62,15 @@ bool GridControl::unpause(const std::function<void()>& alsoRelease)
         tile->unpause();
     send(GameEvent::GAME_UNPAUSE);
     return true;
+}
+
+void GridControl::countMove()
+{
+    m_model->movesExecuted += 1;
+    ScoreEvent move(ScoreEvent::MAKE_MOVE);
+    m_controller.dispatchEvent(move);
+    UIEvent swapped(UIEvent::SWAP_COMPLETE);
+    m_controller.dispatchEvent(swapped);
 }
 
 void GridControl::shutdown()

@@ -18,8 +18,8 @@ using TilePtr = std::shared_ptr<Tile>;
 
 // What the level and the match controllers do alike with the grid they play: listen to each tile
 // once, however often the view registers it; pause and resume the level (the model's flag, the
-// play clock, every tile, then "gamePause" or "gameUnpause" from the controller); and at the end
-// stop listening, shut every tile down and empty its cell.
+// play clock, every tile, then "gamePause" or "gameUnpause" from the controller); count a move
+// that has ended; and at the end stop listening, shut every tile down and empty its cell.
 class GridControl {
 public:
     // The tile events the controller hears, by type.
@@ -37,6 +37,10 @@ public:
     // and `alsoRelease` run between the clock and the tiles, for what else the owner holds.
     bool pause(const std::function<void()>& alsoHold = {});
     bool unpause(const std::function<void()>& alsoRelease = {});
+
+    // A move has ended: one more on the model's count, then "makeMove" and "uiSwapComplete" from
+    // the controller.
+    void countMove();
 
     // Stops listening to every tile, shuts down and empties the cells of the grid.
     void shutdown();

@@ -9,7 +9,6 @@
 #include "flumora/events/ScoreEvent.h"
 #include "flumora/events/TileEvent.h"
 #include "flumora/events/TutorialEvent.h"
-#include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/ui/UIManager.h"
 #include "flumora/utils/MetricCalculator.h"
@@ -369,11 +368,7 @@ void LevelController::finishMove(bool ofRunningMove)
     if (ofRunningMove || model->swappingTiles.empty())
         PlayerMoves::setCursorWaiting(false);
 
-    model->movesExecuted += 1;
-    ScoreEvent move(ScoreEvent::MAKE_MOVE);
-    dispatchEvent(move);
-    UIEvent swapped(UIEvent::SWAP_COMPLETE);
-    dispatchEvent(swapped);
+    m_grid.countMove();
 
     hilightPath(false);
     testTutorialLatch();

@@ -3,9 +3,7 @@
 #include "flumora/display/entities/PieceType.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/events/GameEvent.h"
-#include "flumora/events/ScoreEvent.h"
 #include "flumora/events/TileEvent.h"
-#include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelDef.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/level/TileDef.h"
@@ -229,11 +227,7 @@ void MatchController::onSwapComplete()
 void MatchController::finishMove()
 {
     PlayerMoves::setCursorWaiting(false);
-    model->movesExecuted += 1;
-    ScoreEvent move(ScoreEvent::MAKE_MOVE);
-    dispatchEvent(move);
-    UIEvent swapped(UIEvent::SWAP_COMPLETE);
-    dispatchEvent(swapped);
+    m_grid.countMove();
     m_moves.endMove();
     // Moves go on after a win; each one that leaves the grids equal wins again.
     if (checkWin())

@@ -6,7 +6,9 @@
 #include "flumora/display/entities/PieceType.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/events/GameEvent.h"
+#include "flumora/events/ScoreEvent.h"
 #include "flumora/events/TileEvent.h"
+#include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/level/PlayClock.h"
 #include "support/StageFixture.h"
@@ -31,7 +33,8 @@ protected:
         level = LevelDef(0, "grid", "", "NightHills", 0, 0.1, &Color::BLUE, &Color::WHITE, &Color::YELLOW,
                          &Color::ORANGE, nullptr, nullptr, nullptr, TileGridDef(1, 3, defs));
         model->loadLevelDef(level);
-        for (const QString& type : {GameEvent::GAME_PAUSE, GameEvent::GAME_UNPAUSE})
+        for (const QString& type :
+             {GameEvent::GAME_PAUSE, GameEvent::GAME_UNPAUSE, ScoreEvent::MAKE_MOVE, UIEvent::SWAP_COMPLETE})
             controller.addEventListener(type, [this](runtime::Event& e) { sent << e.type(); });
         clock.emplace(model, controller);
         grid.emplace(model, *clock, controller,
@@ -124,6 +127,14 @@ TEST_F(GridControlTest, PauseAndResumeHappenOnceEachWithTheOwnersHookBeforeTheTi
     // Without hooks, as the match pauses.
     EXPECT_TRUE(grid->pause());
     EXPECT_TRUE(grid->unpause());
+}
+
+TEST_F(GridControlTest, AMoveIsCountedAndReportedToTheHUDAndTheView)
+{
+    model->movesExecuted = 4;
+    grid->countMove();
+    EXPECT_EQ(model->movesExecuted, 5);
+    EXPECT_EQ(sent, QStringList({ScoreEvent::MAKE_MOVE, UIEvent::SWAP_COMPLETE}));
 }
 
 } // namespace
