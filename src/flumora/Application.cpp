@@ -388,8 +388,7 @@ void Application::showSplashScreen()
     std::weak_ptr<SplashScreen> weakSplash = splash;
     EventLatch::create(*splash, UIEvent::HIDE_COMPLETE, [weakSplash] {
         if (auto s = weakSplash.lock()) {
-            if (auto* parent = s->parent())
-                parent->removeChild(s.get());
+            s->removeFromParent();
             s->shutdown();
         }
     });

@@ -99,8 +99,7 @@ void Application::playMatchLevel(unsigned index, bool start)
         std::weak_ptr<ScoreBlurb> weakBlurb = blurb;
         EventLatch::create(*blurb, UIEvent::SHOW_COMPLETE, [weakBlurb] {
             if (auto b = weakBlurb.lock()) {
-                if (auto* parent = b->parent())
-                    parent->removeChild(b.get());
+                b->removeFromParent();
                 b->shutdown();
             }
         });

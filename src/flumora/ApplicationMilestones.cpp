@@ -236,8 +236,7 @@ void Application::closeChampionScreen()
     std::weak_ptr<ChampionScreen> weakChampion = champion;
     EventLatch::create(*champion, UIEvent::HIDE_COMPLETE, [weakChampion] {
         if (auto c = weakChampion.lock()) {
-            if (auto* parent = c->parent())
-                parent->removeChild(c.get());
+            c->removeFromParent();
             c->shutdown();
         }
     });

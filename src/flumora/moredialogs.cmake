@@ -8,6 +8,7 @@ list(APPEND FLUMORA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/RadioControl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/InGameDifficultyModal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/DifficultyModal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/ui/DifficultyPrompt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/ContentHelper.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/TrophyRoomModal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/ui/OptionsModal.cpp

@@ -224,6 +224,12 @@ void DisplayObject::setHeight(double h)
         setScaleY(m_scaleY * (h / ch));
 }
 
+void DisplayObject::removeFromParent()
+{
+    if (m_parent)
+        m_parent->removeChild(this);
+}
+
 Stage* DisplayObject::stage() const
 {
     const DisplayObject* top = this;

@@ -99,6 +99,9 @@ public:
 
     // --- tree ------------------------------------------------------------------------------
     DisplayObjectContainer* parent() const { return m_parent; }
+    // Takes it off its parent as the parent's removeChild does (events, release at the end of the
+    // frame); nothing when it has none.
+    void removeFromParent();
     Stage* stage() const;   // the stage when on the display list, else null
     DisplayObject* root() const;
     std::vector<DisplayObject*> ancestors() const; // parent first

@@ -87,8 +87,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
         setChildIndex(child.get(), index);
         return child;
     }
-    if (child->parent())
-        child->parent()->removeChild(child.get());
+    child->removeFromParent();
     if (child->parent()) {
         // A removal listener put it somewhere else; take it from there without more events.
         auto& siblings = child->parent()->m_children;

@@ -412,7 +412,7 @@ void Stage::updateHover(DisplayObject* target)
         sendMouse(target, MouseEvent::MOUSE_OVER, old);
 }
 
-void Stage::pointerMove(const Point& p)
+void Stage::routePointer(const Point& p, const std::function<void(DisplayObject* target)>& send)
 {
     {
         Busy busy(d->busy);
@@ -421,22 +421,21 @@ void Stage::pointerMove(const Point& p)
         auto target = Tracked(hitTest(p));
         auto hold = target.lock();
         updateHover(target.raw);
-        sendMouse(target.raw && target.raw->stage() == this ? target.raw : nullptr, MouseEvent::MOUSE_MOVE, nullptr);
+        // The hover listeners may have taken it off the stage.
+        send(target.raw && target.raw->stage() == this ? target.raw : nullptr);
     }
     releaseDeferred();
 }
 
+void Stage::pointerMove(const Point& p)
+{
+    routePointer(p, [this](DisplayObject* t) { sendMouse(t, MouseEvent::MOUSE_MOVE, nullptr); });
+}
+
 void Stage::pointerDown(const Point& p)
 {
-    {
-        Busy busy(d->busy);
-        m_mouse = p;
-        m_pointerInside = true;
-        auto target = Tracked(hitTest(p));
-        auto hold = target.lock();
-        updateHover(target.raw);
+    routePointer(p, [this](DisplayObject* t) {
         m_pointerDown = true;
-        DisplayObject* t = target.raw && target.raw->stage() == this ? target.raw : nullptr;
         d->downTarget = Tracked(t);
         d->downOnStage = (t == nullptr);
         // An input field takes the keyboard when pressed; pressing anything else lets it go.
@@ -446,30 +445,21 @@ void Stage::pointerDown(const Point& p)
         else if (auto* f = dynamic_cast<TextField*>(focus()); f && f->type() == TextField::Type::Input)
             setFocus(nullptr);
         sendMouse(t, MouseEvent::MOUSE_DOWN, nullptr);
-    }
-    releaseDeferred();
+    });
 }
 
 void Stage::pointerUp(const Point& p)
 {
-    {
-        Busy busy(d->busy);
-        m_mouse = p;
-        m_pointerInside = true;
-        auto target = Tracked(hitTest(p));
-        auto hold = target.lock();
-        updateHover(target.raw);
+    routePointer(p, [this](DisplayObject* t) {
         const bool wasDown = m_pointerDown;
         m_pointerDown = false;
-        DisplayObject* t = target.raw && target.raw->stage() == this ? target.raw : nullptr;
         sendMouse(t, MouseEvent::MOUSE_UP, nullptr);
         const bool sameObject = t ? d->downTarget.get() == t : d->downOnStage;
         d->downTarget = Tracked();
         d->downOnStage = false;
         if (wasDown && sameObject && (!t || t->stage() == this))
             sendMouse(t, MouseEvent::CLICK, nullptr);
-    }
-    releaseDeferred();
+    });
 }
 
 void Stage::pointerLeave()

@@ -4,6 +4,7 @@
 #include <QRegion>
 #include <Qt>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace runtime {
@@ -164,6 +165,9 @@ private:
     struct Impl;
     void updateHover(DisplayObject* target);
     void sendMouse(DisplayObject* target, const QString& type, DisplayObject* related, bool bubbles = true);
+    // What every pointer event does first: the pointer moves to p, its target is found and held,
+    // the hover follows it; then `send` with the target if it is still on this stage, else null.
+    void routePointer(const Point& p, const std::function<void(DisplayObject* target)>& send);
     void releaseDeferred();
     void drainDeferred();
     // Work for the next frame whatever the clock says (see idleFramesAhead).

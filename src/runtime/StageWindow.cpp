@@ -27,54 +27,53 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcFrames, "runtime.frames", QtWarningMsg)
 
+// Qt's keys and the codes the runtime reports for them, where the two differ.
+struct KeyCode {
+    int key;
+    std::uint32_t code;
+};
+constexpr KeyCode kKeyCodes[] = {
+    {Qt::Key_Return, KeyboardEvent::ENTER},
+    {Qt::Key_Enter, KeyboardEvent::ENTER},
+    {Qt::Key_Escape, KeyboardEvent::ESCAPE},
+    {Qt::Key_Space, KeyboardEvent::SPACE},
+    {Qt::Key_Backspace, KeyboardEvent::BACKSPACE},
+    {Qt::Key_Tab, 9},
+    {Qt::Key_Left, KeyboardEvent::LEFT},
+    {Qt::Key_Up, KeyboardEvent::UP},
+    {Qt::Key_Right, KeyboardEvent::RIGHT},
+    {Qt::Key_Down, KeyboardEvent::DOWN},
+    {Qt::Key_Shift, 16},
+    {Qt::Key_Control, 17},
+    {Qt::Key_Alt, 18},
+    {Qt::Key_PageUp, 33},
+    {Qt::Key_PageDown, 34},
+    {Qt::Key_End, 35},
+    {Qt::Key_Home, 36},
+    {Qt::Key_Insert, 45},
+    {Qt::Key_Delete, 46},
+};
+
 std::uint32_t keyCodeFor(int key)
 {
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return KeyboardEvent::ENTER;
-    case Qt::Key_Escape:
-        return KeyboardEvent::ESCAPE;
-    case Qt::Key_Space:
-        return KeyboardEvent::SPACE;
-    case Qt::Key_Backspace:
-        return KeyboardEvent::BACKSPACE;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Left:
-        return KeyboardEvent::LEFT;
-    case Qt::Key_Up:
-        return KeyboardEvent::UP;
-    case Qt::Key_Right:
-        return KeyboardEvent::RIGHT;
-    case Qt::Key_Down:
-        return KeyboardEvent::DOWN;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_PageUp:
-        return 33;
-    case Qt::Key_PageDown:
-        return 34;
-    case Qt::Key_End:
-        return 35;
-    case Qt::Key_Home:
-        return 36;
-    case Qt::Key_Insert:
-        return 45;
-    case Qt::Key_Delete:
-        return 46;
-    default:
-        break;
-    }
+    for (const KeyCode& k : kKeyCodes)
+        if (k.key == key)
+            return k.code;
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return static_cast<std::uint32_t>(key); // the same codes as ASCII capitals and digits
     if (key >= Qt::Key_F1 && key <= Qt::Key_F15)
         return static_cast<std::uint32_t>(112 + (key - Qt::Key_F1));
     return 0;
+}
+
+KeyboardEvent keyboardEvent(const QString& type, const QKeyEvent& e)
+{
+    KeyboardEvent ke(type, true, false, e.text().isEmpty() ? 0u : e.text().at(0).unicode(), keyCodeFor(e.key()));
+    ke.text = e.text();
+    ke.shiftKey = e.modifiers() & Qt::ShiftModifier;
+    ke.ctrlKey = e.modifiers() & Qt::ControlModifier;
+    ke.altKey = e.modifiers() & Qt::AltModifier;
+    return ke;
 }
 
 } // namespace
@@ -336,26 +335,25 @@ void StageWindow::paintEvent(QPaintEvent* e)
     m_stage.render(painter, m_screenRect, vp, region);
 }
 
-void StageWindow::mousePressEvent(QMouseEvent* e)
+void StageWindow::leftButton(QMouseEvent* e, void (Stage::*toStage)(const Point&))
 {
     if (e->button() != Qt::LeftButton)
         return;
     runDueFrames();
-    m_stage.pointerDown(widgetToStage(e->position()));
+    (m_stage.*toStage)(widgetToStage(e->position()));
     setCursor(m_stage.cursorShape());
     repaintChanged();
     scheduleNextFrame();
 }
 
+void StageWindow::mousePressEvent(QMouseEvent* e)
+{
+    leftButton(e, &Stage::pointerDown);
+}
+
 void StageWindow::mouseReleaseEvent(QMouseEvent* e)
 {
-    if (e->button() != Qt::LeftButton)
-        return;
-    runDueFrames();
-    m_stage.pointerUp(widgetToStage(e->position()));
-    setCursor(m_stage.cursorShape());
-    repaintChanged();
-    scheduleNextFrame();
+    leftButton(e, &Stage::pointerUp);
 }
 
 void StageWindow::mouseMoveEvent(QMouseEvent* e)
@@ -424,12 +422,7 @@ bool StageWindow::event(QEvent* e)
 
 void StageWindow::keyPressEvent(QKeyEvent* e)
 {
-    KeyboardEvent ke(KeyboardEvent::KEY_DOWN, true, false, e->text().isEmpty() ? 0u : e->text().at(0).unicode(),
-                     keyCodeFor(e->key()));
-    ke.text = e->text();
-    ke.shiftKey = e->modifiers() & Qt::ShiftModifier;
-    ke.ctrlKey = e->modifiers() & Qt::ControlModifier;
-    ke.altKey = e->modifiers() & Qt::AltModifier;
+    KeyboardEvent ke = keyboardEvent(KeyboardEvent::KEY_DOWN, *e);
     runDueFrames();
     m_stage.keyDown(ke);
     if (e->key() == Qt::Key_Escape && !e->isAutoRepeat() && onEscape)
@@ -440,12 +433,7 @@ void StageWindow::keyPressEvent(QKeyEvent* e)
 
 void StageWindow::keyReleaseEvent(QKeyEvent* e)
 {
-    KeyboardEvent ke(KeyboardEvent::KEY_UP, true, false, e->text().isEmpty() ? 0u : e->text().at(0).unicode(),
-                     keyCodeFor(e->key()));
-    ke.text = e->text();
-    ke.shiftKey = e->modifiers() & Qt::ShiftModifier;
-    ke.ctrlKey = e->modifiers() & Qt::ControlModifier;
-    ke.altKey = e->modifiers() & Qt::AltModifier;
+    KeyboardEvent ke = keyboardEvent(KeyboardEvent::KEY_UP, *e);
     runDueFrames();
     m_stage.keyUp(ke);
     repaintChanged();

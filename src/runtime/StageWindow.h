@@ -77,6 +77,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
+    // A left-button press or release goes to the stage (pointerDown or pointerUp) at its point.
+    void leftButton(QMouseEvent* e, void (Stage::*toStage)(const Point&));
     void tick();
     // Brings the stage's clock up to the beat (frames due run, idle ones pass); before input.
     bool runDueFrames(); // whether frames ran

@@ -103,6 +103,34 @@ Channel scalar(std::function<double()> get, std::function<void(double)> set, dou
     return ch;
 }
 
+// A live filter of class F tweened from its values (`read`) to `to` (`write` stores them): a
+// private copy of the target's first F, or a new one from `make`, taken when the tween first reads
+// or writes it. With `remove` it leaves the filters when the tween ends.
+template <class F>
+Channel filterChannel(DisplayObject* o, Values to, bool remove, std::function<std::shared_ptr<F>()> make,
+                      std::function<Values(const F&)> read, std::function<void(F&, const Values&)> write)
+{
+    auto mine = std::make_shared<std::shared_ptr<F>>();
+    auto own = [o, mine, make = std::move(make)]() -> F& {
+        if (!*mine)
+            *mine = ownFilter<F>(*o, make);
+        return **mine;
+    };
+    Channel ch;
+    ch.get = [own, read = std::move(read)] { return read(own()); };
+    ch.to = std::move(to);
+    ch.set = [o, mine, own, write = std::move(write)](const Values& val, double, bool) {
+        write(own(), val);
+        putFilter(*o, *mine);
+    };
+    if (remove)
+        ch.finish = [o, mine] {
+            if (*mine)
+                dropFilter(*o, *mine);
+        };
+    return ch;
+}
+
 // The channels of the vars on a display object, with `to` set to the vars' values. `obj` is a
 // raw pointer: the tween calls channels only while its weak hold on the target is alive.
 std::vector<Channel> displayChannels(DisplayObject* o, const TweenVars& v)
@@ -152,88 +180,45 @@ std::vector<Channel> displayChannels(DisplayObject* o, const TweenVars& v)
     }
     if (v.blurFilter) {
         const BlurVars b = *v.blurFilter;
-        auto mine = std::make_shared<std::shared_ptr<BlurFilter>>();
-        Channel ch;
-        ch.get = [o, mine, b] {
-            if (!*mine)
-                *mine = ownFilter<BlurFilter>(*o, [b] { return std::make_shared<BlurFilter>(0, 0, b.quality); });
-            return Values{(*mine)->blurX, (*mine)->blurY};
-        };
-        ch.to = {b.blurX, b.blurY};
-        ch.set = [o, mine, b](const Values& val, double, bool) {
-            if (!*mine)
-                *mine = ownFilter<BlurFilter>(*o, [b] { return std::make_shared<BlurFilter>(0, 0, b.quality); });
-            (*mine)->blurX = std::max(0.0, val[0]);
-            (*mine)->blurY = std::max(0.0, val[1]);
-            (*mine)->quality = b.quality;
-            putFilter(*o, *mine);
-        };
-        if (b.remove)
-            ch.finish = [o, mine] {
-                if (*mine)
-                    dropFilter(*o, *mine);
-            };
-        out.push_back(std::move(ch));
+        out.push_back(filterChannel<BlurFilter>(
+            o, {b.blurX, b.blurY}, b.remove, [b] { return std::make_shared<BlurFilter>(0, 0, b.quality); },
+            [](const BlurFilter& f) { return Values{f.blurX, f.blurY}; },
+            [b](BlurFilter& f, const Values& val) {
+                f.blurX = std::max(0.0, val[0]);
+                f.blurY = std::max(0.0, val[1]);
+                f.quality = b.quality;
+            }));
     }
     if (v.glowFilter) {
         const GlowVars g = *v.glowFilter;
-        auto mine = std::make_shared<std::shared_ptr<GlowFilter>>();
-        auto make = [g] { return std::make_shared<GlowFilter>(g.color, 0, 0, 0, g.strength, g.quality, g.inner, g.knockout); };
-        Channel ch;
-        ch.get = [o, mine, make] {
-            if (!*mine)
-                *mine = ownFilter<GlowFilter>(*o, make);
-            const auto& f = **mine;
-            return Values{double((f.color >> 16) & 0xFF), double((f.color >> 8) & 0xFF), double(f.color & 0xFF), f.alpha,
-                          f.blurX, f.blurY, f.strength};
+        // The colour is tweened channel by channel.
+        auto values = [](std::uint32_t color, double alpha, double blurX, double blurY, double strength) {
+            return Values{double((color >> 16) & 0xFF), double((color >> 8) & 0xFF), double(color & 0xFF), alpha,
+                          blurX, blurY, strength};
         };
-        ch.to = {double((g.color >> 16) & 0xFF), double((g.color >> 8) & 0xFF), double(g.color & 0xFF), g.alpha,
-                 g.blurX, g.blurY, g.strength};
-        ch.set = [o, mine, make, g](const Values& val, double, bool) {
-            if (!*mine)
-                *mine = ownFilter<GlowFilter>(*o, make);
-            auto& f = **mine;
-            f.color = rgbFrom(val[0], val[1], val[2]);
-            f.alpha = std::clamp(val[3], 0.0, 1.0);
-            f.blurX = std::max(0.0, val[4]);
-            f.blurY = std::max(0.0, val[5]);
-            f.strength = std::max(0.0, val[6]);
-            f.quality = g.quality;
-            f.inner = g.inner;
-            f.knockout = g.knockout;
-            putFilter(*o, *mine);
-        };
-        if (g.remove)
-            ch.finish = [o, mine] {
-                if (*mine)
-                    dropFilter(*o, *mine);
-            };
-        out.push_back(std::move(ch));
+        out.push_back(filterChannel<GlowFilter>(
+            o, values(g.color, g.alpha, g.blurX, g.blurY, g.strength), g.remove,
+            [g] { return std::make_shared<GlowFilter>(g.color, 0, 0, 0, g.strength, g.quality, g.inner, g.knockout); },
+            [values](const GlowFilter& f) { return values(f.color, f.alpha, f.blurX, f.blurY, f.strength); },
+            [g](GlowFilter& f, const Values& val) {
+                f.color = rgbFrom(val[0], val[1], val[2]);
+                f.alpha = std::clamp(val[3], 0.0, 1.0);
+                f.blurX = std::max(0.0, val[4]);
+                f.blurY = std::max(0.0, val[5]);
+                f.strength = std::max(0.0, val[6]);
+                f.quality = g.quality;
+                f.inner = g.inner;
+                f.knockout = g.knockout;
+            }));
     }
     if (v.colorMatrixFilter) {
         const ColorMatrixVars c = *v.colorMatrixFilter;
-        auto mine = std::make_shared<std::shared_ptr<ColorMatrixFilter>>();
-        auto make = [] { return std::make_shared<ColorMatrixFilter>(ColorMatrixFilter::identity()); };
-        Channel ch;
-        ch.get = [o, mine, make] {
-            if (!*mine)
-                *mine = ownFilter<ColorMatrixFilter>(*o, make);
-            return Values((*mine)->matrix.begin(), (*mine)->matrix.end());
-        };
         const auto end = ColorMatrixFilter::fromHueSaturationBrightness(c.hue, c.saturation, c.brightness);
-        ch.to = Values(end.begin(), end.end());
-        ch.set = [o, mine, make](const Values& val, double, bool) {
-            if (!*mine)
-                *mine = ownFilter<ColorMatrixFilter>(*o, make);
-            std::copy(val.begin(), val.end(), (*mine)->matrix.begin());
-            putFilter(*o, *mine);
-        };
-        if (c.remove)
-            ch.finish = [o, mine] {
-                if (*mine)
-                    dropFilter(*o, *mine);
-            };
-        out.push_back(std::move(ch));
+        out.push_back(filterChannel<ColorMatrixFilter>(
+            o, Values(end.begin(), end.end()), c.remove,
+            [] { return std::make_shared<ColorMatrixFilter>(ColorMatrixFilter::identity()); },
+            [](const ColorMatrixFilter& f) { return Values(f.matrix.begin(), f.matrix.end()); },
+            [](ColorMatrixFilter& f, const Values& val) { std::copy(val.begin(), val.end(), f.matrix.begin()); }));
     }
     return out;
 }
@@ -428,6 +413,27 @@ TweenHandle add(std::shared_ptr<TweenImpl> t)
     return t;
 }
 
+// A tween of a display object, known by its address as a DisplayObject and as its own class.
+std::shared_ptr<TweenImpl> makeFor(const DisplayObjectPtr& target, double seconds, TweenVars vars)
+{
+    auto t = make(seconds, std::move(vars));
+    t->key = target.get();
+    t->fullKey = dynamic_cast<const void*>(target.get());
+    t->target = target;
+    t->hasTarget = true;
+    t->display = target.get();
+    return t;
+}
+
+// Into the engine; one of no duration and no delay jumps to its end at once.
+TweenHandle launch(std::shared_ptr<TweenImpl> t)
+{
+    add(t);
+    if (t->durationMs <= 0 && t->delayMs <= 0)
+        t->render(clockNow());
+    return t;
+}
+
 // Copies of the live list: callbacks may add or kill tweens while we walk it.
 std::vector<std::shared_ptr<TweenImpl>> snapshot()
 {
@@ -440,28 +446,14 @@ TweenHandle Tween::to(const DisplayObjectPtr& target, double seconds, TweenVars 
 {
     if (!target)
         return finished();
-    auto t = make(seconds, std::move(vars));
-    t->key = target.get();
-    t->fullKey = dynamic_cast<const void*>(target.get());
-    t->target = target;
-    t->hasTarget = true;
-    t->display = target.get();
-    add(t);
-    if (t->durationMs <= 0 && t->delayMs <= 0)
-        t->render(clockNow());
-    return t;
+    return launch(makeFor(target, seconds, std::move(vars)));
 }
 
 TweenHandle Tween::from(const DisplayObjectPtr& target, double seconds, TweenVars vars)
 {
     if (!target)
         return finished();
-    auto t = make(seconds, std::move(vars));
-    t->key = target.get();
-    t->fullKey = dynamic_cast<const void*>(target.get());
-    t->target = target;
-    t->hasTarget = true;
-    t->display = target.get();
+    auto t = makeFor(target, seconds, std::move(vars));
     t->reversed = true;
     // The vars are where it starts: the channels end at the values found now, and the start
     // values show at once.
@@ -471,10 +463,7 @@ TweenHandle Tween::from(const DisplayObjectPtr& target, double seconds, TweenVar
         ch.to = ch.get();
     }
     t->apply(0.0, false);
-    add(t);
-    if (t->durationMs <= 0 && t->delayMs <= 0)
-        t->render(clockNow());
-    return t;
+    return launch(std::move(t));
 }
 
 TweenHandle Tween::to(std::weak_ptr<void> owner, double seconds, TweenVars vars)
@@ -485,10 +474,7 @@ TweenHandle Tween::to(std::weak_ptr<void> owner, double seconds, TweenVars vars)
     if (auto o = owner.lock())
         t->key = t->fullKey = o.get();
     t->target = std::move(owner);
-    add(t);
-    if (t->durationMs <= 0 && t->delayMs <= 0)
-        t->render(clockNow());
-    return t;
+    return launch(std::move(t));
 }
 
 TweenHandle Tween::delayedCall(double seconds, std::function<void()> fn, const void* owner)

@@ -3,6 +3,7 @@ list(APPEND FLUMORA_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/display/entities/TileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level/LevelModelTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/level/LevelModelEditorTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/level/GridControlTest.cpp
 )
 list(APPEND FLUMORA_SCENARIOS
   ${CMAKE_CURRENT_LIST_DIR}/level/LevelControllerScenarioTest.cpp

@@ -212,6 +212,35 @@ TEST_F(EventDispatchTest, AddAndRemoveSendTreeEvents)
     EXPECT_EQ(offStage->numChildren(), 0);
 }
 
+TEST_F(EventDispatchTest, RemoveFromParentTakesAnObjectOffWhateverHoldsIt)
+{
+    std::weak_ptr<Sprite> weakC = c;
+    c->addEventListener(Event::REMOVED, [this](Event&) { log << "removed"; });
+    c->addEventListener(Event::REMOVED_FROM_STAGE, [this](Event&) { log << "removedFromStage"; });
+    c->removeFromParent(); // from a parent on the stage: the events of removeChild
+    EXPECT_EQ(log, QStringList({"removed", "removedFromStage"}));
+    EXPECT_EQ(c->parent(), nullptr);
+    EXPECT_EQ(b->numChildren(), 0);
+    c->removeFromParent(); // without a parent: nothing
+    EXPECT_EQ(log.size(), 2);
+
+    auto holder = std::make_shared<Sprite>(); // a container that is not shown
+    holder->addChild(c);
+    log.clear();
+    c->removeFromParent();
+    EXPECT_EQ(log, QStringList({"removed"}));
+    EXPECT_EQ(holder->numChildren(), 0);
+
+    // Like removeChild, it keeps the object alive to the end of the frame: code of its own may
+    // be running.
+    holder->addChild(c);
+    c->removeFromParent();
+    c.reset();
+    EXPECT_FALSE(weakC.expired());
+    frames(1);
+    EXPECT_TRUE(weakC.expired());
+}
+
 TEST_F(EventDispatchTest, RefusesToMakeCycles)
 {
     EXPECT_EQ(c->addChild(a), nullptr);

@@ -51,6 +51,18 @@ TEST_F(StageWindowTest, MousePressReachesTheStageAtTheMappedPoint)
     QCoreApplication::sendEvent(&window, &press);
     EXPECT_NEAR(stageX, 402, 1e-9);
     EXPECT_TRUE(stage().isPointerDown());
+
+    int clicks = 0;
+    target->addEventListener(MouseEvent::CLICK, [&](Event&) { ++clicks; });
+    QMouseEvent other(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::RightButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &other);
+    EXPECT_TRUE(stage().isPointerDown()) << "only the left button counts";
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &release);
+    EXPECT_FALSE(stage().isPointerDown());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(StageWindowTest, KeysBecomeKeyboardEventsWithTheirCodes)
@@ -67,6 +79,58 @@ TEST_F(StageWindowTest, KeysBecomeKeyboardEventsWithTheirCodes)
     }
     EXPECT_EQ(codes, (std::vector<std::uint32_t>{KeyboardEvent::ENTER, KeyboardEvent::ESCAPE, KeyboardEvent::LEFT, 65}));
     EXPECT_EQ(escapes, 1);
+}
+
+TEST_F(StageWindowTest, EveryMappedKeyHasItsCodeAndOthersHaveNone)
+{
+    StageWindow window(stage(), screen);
+    std::vector<std::uint32_t> down, up;
+    stage().on<KeyboardEvent>(KeyboardEvent::KEY_DOWN, [&](KeyboardEvent& e) { down.push_back(e.keyCode); });
+    stage().on<KeyboardEvent>(KeyboardEvent::KEY_UP, [&](KeyboardEvent& e) { up.push_back(e.keyCode); });
+    const std::pair<int, std::uint32_t> keys[] = {
+        {Qt::Key_Return, KeyboardEvent::ENTER}, {Qt::Key_Enter, KeyboardEvent::ENTER},
+        {Qt::Key_Escape, KeyboardEvent::ESCAPE}, {Qt::Key_Space, KeyboardEvent::SPACE},
+        {Qt::Key_Backspace, KeyboardEvent::BACKSPACE}, {Qt::Key_Tab, 9},
+        {Qt::Key_Left, KeyboardEvent::LEFT}, {Qt::Key_Up, KeyboardEvent::UP},
+        {Qt::Key_Right, KeyboardEvent::RIGHT}, {Qt::Key_Down, KeyboardEvent::DOWN},
+        {Qt::Key_Shift, 16}, {Qt::Key_Control, 17}, {Qt::Key_Alt, 18},
+        {Qt::Key_PageUp, 33}, {Qt::Key_PageDown, 34}, {Qt::Key_End, 35}, {Qt::Key_Home, 36},
+        {Qt::Key_Insert, 45}, {Qt::Key_Delete, 46},
+        {Qt::Key_A, 65}, {Qt::Key_Z, 90}, {Qt::Key_0, 48}, {Qt::Key_9, 57},
+        {Qt::Key_F1, 112}, {Qt::Key_F12, 123}, {Qt::Key_F15, 126},
+        {Qt::Key_F16, 0}, {Qt::Key_Comma, 0}, {Qt::Key_CapsLock, 0}, {Qt::Key_Meta, 0},
+    };
+    std::vector<std::uint32_t> expected;
+    for (const auto& [key, code] : keys) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &release);
+        expected.push_back(code);
+    }
+    EXPECT_EQ(down, expected);
+    EXPECT_EQ(up, expected) << "a release has the code of its press";
+}
+
+TEST_F(StageWindowTest, AKeyEventCarriesItsTextAndModifiers)
+{
+    StageWindow window(stage(), screen);
+    std::vector<KeyboardEvent> heard;
+    for (const QString& type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP})
+        stage().on<KeyboardEvent>(type, [&](KeyboardEvent& e) { heard.push_back(e); });
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_B, Qt::ShiftModifier | Qt::ControlModifier, "B");
+    QCoreApplication::sendEvent(&window, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_B, Qt::AltModifier, "b");
+    QCoreApplication::sendEvent(&window, &release);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].type(), KeyboardEvent::KEY_DOWN);
+    EXPECT_EQ(heard[0].charCode, std::uint32_t('B'));
+    EXPECT_EQ(heard[0].text, "B");
+    EXPECT_TRUE(heard[0].shiftKey && heard[0].ctrlKey && !heard[0].altKey);
+    EXPECT_EQ(heard[1].type(), KeyboardEvent::KEY_UP);
+    EXPECT_EQ(heard[1].charCode, std::uint32_t('b'));
+    EXPECT_TRUE(!heard[1].shiftKey && !heard[1].ctrlKey && heard[1].altKey);
+    EXPECT_EQ(heard[1].keyCode, 66u);
 }
 
 TEST_F(StageWindowTest, OwnerMayRefuseTheCloseRequest)

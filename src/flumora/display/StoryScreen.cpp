@@ -62,8 +62,7 @@ void discard(runtime::BitmapPtr& bitmap)
 {
     if (!bitmap)
         return;
-    if (auto* parent = bitmap->parent())
-        parent->removeChild(bitmap.get());
+    bitmap->removeFromParent();
     bitmap.reset();
 }
 
@@ -310,8 +309,7 @@ void StoryScreen::removeSkip()
     if (!m_btnSkip)
         return;
     m_skipPress.reset();
-    if (m_btnSkip->parent())
-        m_btnSkip->parent()->removeChild(m_btnSkip.get());
+    m_btnSkip->removeFromParent();
 }
 
 void StoryScreen::onSkip()
@@ -350,8 +348,8 @@ void StoryScreen::startClose()
     page->dispose();
 
     discardClip();
-    if (m_bmpWhite && m_bmpWhite->parent())
-        m_bmpWhite->parent()->removeChild(m_bmpWhite.get());
+    if (m_bmpWhite)
+        m_bmpWhite->removeFromParent();
     if (m_btnSkip && m_btnSkip->parent() == this)
         setChildIndex(m_btnSkip.get(), numChildren() - 1);
 
@@ -386,8 +384,7 @@ void StoryScreen::discardClip()
     if (!m_mcPage)
         return;
     m_pageFrames.reset();
-    if (auto* parent = m_mcPage->parent())
-        parent->removeChild(m_mcPage.get());
+    m_mcPage->removeFromParent();
     m_mcPage->stop();
     m_mcPage->shutdown();
     m_mcPage.reset();
@@ -463,8 +460,8 @@ void StoryScreen::shutdown()
         m_btnSkip->shutdown();
         m_btnSkip.reset();
     }
-    if (m_pageContainer && m_pageContainer->parent())
-        m_pageContainer->parent()->removeChild(m_pageContainer.get());
+    if (m_pageContainer)
+        m_pageContainer->removeFromParent();
     m_pageContainer.reset();
     m_added.reset();
     setOpaqueBackground(false);

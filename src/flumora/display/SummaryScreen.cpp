@@ -340,8 +340,7 @@ void SummaryScreen::dropTrophy()
     m_trophyPress.reset();
     runtime::Tween::killTweensOf(m_trophy.get());
     m_trophy->shutdown();
-    if (m_trophy->parent())
-        m_trophy->parent()->removeChild(m_trophy.get());
+    m_trophy->removeFromParent();
     m_trophy.reset();
     m_trophyIsButton = false;
 }

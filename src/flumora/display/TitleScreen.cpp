@@ -621,8 +621,7 @@ void TitleScreen::shutdown()
     }
     if (m_ticker) {
         runtime::Tween::killTweensOf(m_ticker.get());
-        if (m_ticker->parent())
-            m_ticker->parent()->removeChild(m_ticker.get());
+        m_ticker->removeFromParent();
         m_ticker->shutdown();
         m_ticker.reset();
     }

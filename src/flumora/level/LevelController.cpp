@@ -9,7 +9,6 @@
 #include "flumora/events/ScoreEvent.h"
 #include "flumora/events/TileEvent.h"
 #include "flumora/events/TutorialEvent.h"
-#include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/ui/UIManager.h"
 #include "flumora/utils/MetricCalculator.h"
@@ -42,21 +41,17 @@ void playSound(const vozevozeruvu::Asset& sound)
 } // namespace
 
 LevelController::LevelController(std::shared_ptr<LevelModel> model_)
-    : PlayClock(model_, *this), model(std::move(model_)), m_moves(model)
+    : PlayClock(model_, *this), model(std::move(model_)),
+      m_grid(model, *this, *this,
+             {{TileEvent::EXIT, [this](TileEvent& e) { onTileExit(e); }},
+              {TileEvent::ROTATE_COMPLETE, [this](TileEvent& e) { onRotateComplete(e); }}}),
+      m_moves(model)
 {
     m_moves.onFirstSelection = [this] { testTutorialLatch(); };
     m_moves.onSwapMovementEnd = [this] { onSwapComplete(); };
 }
 
-LevelController::~LevelController()
-{
-    for (auto& [raw, reg] : m_registered) {
-        if (auto tile = reg.tile.lock()) {
-            tile->removeEventListener(reg.exitId);
-            tile->removeEventListener(reg.rotateId);
-        }
-    }
-}
+LevelController::~LevelController() = default;
 
 // --- events ----------------------------------------------------------------------------------------
 
@@ -197,19 +192,7 @@ void LevelController::startSource(const TilePtr& source)
 
 void LevelController::registerTile(const TilePtr& tile)
 {
-    if (!tile)
-        return;
-    auto found = m_registered.find(tile.get());
-    if (found != m_registered.end()) {
-        if (!found->second.tile.expired())
-            return;
-        m_registered.erase(found);
-    }
-    Registration reg;
-    reg.tile = tile;
-    reg.exitId = tile->on<TileEvent>(TileEvent::EXIT, [this](TileEvent& e) { onTileExit(e); });
-    reg.rotateId = tile->on<TileEvent>(TileEvent::ROTATE_COMPLETE, [this](TileEvent& e) { onRotateComplete(e); });
-    m_registered.emplace(tile.get(), reg);
+    m_grid.registerTile(tile);
 }
 
 TilePtr LevelController::tileOf(const TileEvent& event) const
@@ -379,11 +362,7 @@ void LevelController::finishMove(bool ofRunningMove)
     if (ofRunningMove || model->swappingTiles.empty())
         PlayerMoves::setCursorWaiting(false);
 
-    model->movesExecuted += 1;
-    ScoreEvent move(ScoreEvent::MAKE_MOVE);
-    dispatchEvent(move);
-    UIEvent swapped(UIEvent::SWAP_COMPLETE);
-    dispatchEvent(swapped);
+    m_grid.countMove();
 
     hilightPath(false);
     testTutorialLatch();
@@ -452,27 +431,17 @@ void LevelController::removeAllPathHilights()
 
 void LevelController::pause()
 {
-    if (model->isPaused)
-        return;
-    model->isPaused = true;
-    pauseClock();
-    runtime::Tween::pauseAll();
-    Application::log(QStringLiteral("pausing tiles..."));
-    for (const auto& tile : model->allTiles())
-        tile->pause();
-    sendGameEvent(GameEvent::GAME_PAUSE);
+    // The campaign holds every tween of the application too.
+    m_grid.pause([] {
+        runtime::Tween::pauseAll();
+        Application::log(QStringLiteral("pausing tiles..."));
+    });
 }
 
 void LevelController::unpause()
 {
-    if (!model->isPaused)
+    if (!m_grid.unpause([] { runtime::Tween::resumeAll(); }))
         return;
-    resumeClock();
-    model->isPaused = false;
-    runtime::Tween::resumeAll();
-    for (const auto& tile : model->allTiles())
-        tile->unpause();
-    sendGameEvent(GameEvent::GAME_UNPAUSE);
 
     auto deferred = std::move(m_deferred);
     m_deferred.clear();
@@ -518,26 +487,7 @@ void LevelController::fastForward()
 
 void LevelController::shutdown()
 {
-    for (auto& row : model->tiles) {
-        for (auto& cell : row) {
-            if (!cell)
-                continue;
-            if (auto found = m_registered.find(cell.get()); found != m_registered.end()) {
-                cell->removeEventListener(found->second.exitId);
-                cell->removeEventListener(found->second.rotateId);
-                m_registered.erase(found);
-            }
-            cell->shutdown();
-            cell.reset();
-        }
-    }
-    for (auto& [raw, reg] : m_registered) {
-        if (auto tile = reg.tile.lock()) {
-            tile->removeEventListener(reg.exitId);
-            tile->removeEventListener(reg.rotateId);
-        }
-    }
-    m_registered.clear();
+    m_grid.shutdown();
     swapLatch.clear();
     m_deferred.clear();
     tutorialLatch = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include "flumora/display/entities/Side.h"
+#include "flumora/level/GridControl.h"
 #include "flumora/level/LevelControl.h"
 #include "flumora/level/PlayerMoves.h"
 #include "flumora/level/PlayClock.h"
@@ -75,11 +76,6 @@ public:
     unsigned hilightSeq = 0;
 
 private:
-    struct Registration {
-        std::weak_ptr<Tile> tile;
-        runtime::ListenerId exitId = 0;
-        runtime::ListenerId rotateId = 0;
-    };
     struct DeferredTileEvent {
         std::weak_ptr<Tile> tile;
         bool isExit = false;
@@ -100,7 +96,8 @@ private:
     TilePtr tileOf(const TileEvent& event) const;
     bool isSwapping(const Tile* tile) const { return m_moves.isSwapping(tile); }
 
-    std::map<const Tile*, Registration> m_registered;
+    // Listening to the tiles, pause and resume, and the grid's shutdown.
+    GridControl m_grid;
     // (tile, entry side) pairs the liquid has entered; entering one again would go round for ever.
     std::set<std::pair<const Tile*, Side::Value>> m_entered;
     // Tile events that arrived while the level was paused, replayed on resume.

@@ -297,8 +297,7 @@ void LevelModel::dropTile(const TilePtr& tile)
         selectedTile.reset();
     std::erase(swappingTiles, tile);
     // Out of the grid, neither the views nor the controller's shutdown would reach it again.
-    if (auto* parent = tile->parent())
-        parent->removeChild(tile.get());
+    tile->removeFromParent();
     tile->shutdown();
 }
 

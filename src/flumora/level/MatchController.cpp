@@ -3,9 +3,7 @@
 #include "flumora/display/entities/PieceType.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/events/GameEvent.h"
-#include "flumora/events/ScoreEvent.h"
 #include "flumora/events/TileEvent.h"
-#include "flumora/events/UIEvent.h"
 #include "flumora/level/LevelDef.h"
 #include "flumora/level/LevelModel.h"
 #include "flumora/level/TileDef.h"
@@ -36,7 +34,9 @@ void swapInGrid(LevelModel& grid, const TilePtr& a, const TilePtr& b)
 } // namespace
 
 MatchController::MatchController(std::shared_ptr<LevelModel> model_)
-    : PlayClock(model_, *this), model(std::move(model_)), m_moves(model)
+    : PlayClock(model_, *this), model(std::move(model_)),
+      m_grid(model, *this, *this, {{TileEvent::ROTATE_COMPLETE, [this](TileEvent& e) { onRotateComplete(e); }}}),
+      m_moves(model)
 {
     m_moves.onSwapMovementEnd = [this] {
         if (model->isPaused)
@@ -46,12 +46,7 @@ MatchController::MatchController(std::shared_ptr<LevelModel> model_)
     };
 }
 
-MatchController::~MatchController()
-{
-    for (auto& [raw, reg] : m_registered)
-        if (auto tile = reg.first.lock())
-            tile->removeEventListener(reg.second);
-}
+MatchController::~MatchController() = default;
 
 void MatchController::sendGameEvent(const QString& type)
 {
@@ -198,15 +193,7 @@ void MatchController::startLevelPlay()
 
 void MatchController::registerTile(const TilePtr& tile)
 {
-    if (!tile)
-        return;
-    if (auto found = m_registered.find(tile.get()); found != m_registered.end()) {
-        if (!found->second.first.expired())
-            return;
-        m_registered.erase(found);
-    }
-    const auto id = tile->on<TileEvent>(TileEvent::ROTATE_COMPLETE, [this](TileEvent& e) { onRotateComplete(e); });
-    m_registered.emplace(tile.get(), std::make_pair(std::weak_ptr<Tile>(tile), id));
+    m_grid.registerTile(tile);
 }
 
 void MatchController::onTileSelected(const TilePtr& tile)
@@ -240,11 +227,7 @@ void MatchController::onSwapComplete()
 void MatchController::finishMove()
 {
     PlayerMoves::setCursorWaiting(false);
-    model->movesExecuted += 1;
-    ScoreEvent move(ScoreEvent::MAKE_MOVE);
-    dispatchEvent(move);
-    UIEvent swapped(UIEvent::SWAP_COMPLETE);
-    dispatchEvent(swapped);
+    m_grid.countMove();
     m_moves.endMove();
     // Moves go on after a win; each one that leaves the grids equal wins again.
     if (checkWin())
@@ -255,25 +238,13 @@ void MatchController::finishMove()
 
 void MatchController::pause()
 {
-    if (model->isPaused)
-        return;
-    model->isPaused = true;
-    pauseClock();
-    for (const auto& tile : model->allTiles())
-        tile->pause();
-    sendGameEvent(GameEvent::GAME_PAUSE);
+    // Tweens run on: only the tiles stop.
+    m_grid.pause();
 }
 
 void MatchController::unpause()
 {
-    if (!model->isPaused)
-        return;
-    resumeClock();
-    model->isPaused = false;
-    for (const auto& tile : model->allTiles())
-        tile->unpause();
-    sendGameEvent(GameEvent::GAME_UNPAUSE);
-    if (m_moveEndedWhilePaused) {
+    if (m_grid.unpause() && m_moveEndedWhilePaused) {
         m_moveEndedWhilePaused = false;
         onSwapComplete();
     }
@@ -283,22 +254,7 @@ void MatchController::unpause()
 
 void MatchController::shutdown()
 {
-    for (auto& row : model->tiles) {
-        for (auto& cell : row) {
-            if (!cell)
-                continue;
-            if (auto found = m_registered.find(cell.get()); found != m_registered.end()) {
-                cell->removeEventListener(found->second.second);
-                m_registered.erase(found);
-            }
-            cell->shutdown();
-            cell.reset();
-        }
-    }
-    for (auto& [raw, reg] : m_registered)
-        if (auto tile = reg.first.lock())
-            tile->removeEventListener(reg.second);
-    m_registered.clear();
+    m_grid.shutdown();
     m_moves.detach();
     m_moveEndedWhilePaused = false;
     shutdownClock();

@@ -1,4 +1,5 @@
 #pragma once
+#include "flumora/level/GridControl.h"
 #include "flumora/level/LevelControl.h"
 #include "flumora/level/PlayerMoves.h"
 #include "flumora/level/PlayClock.h"
@@ -74,7 +75,8 @@ private:
     void sendGameEvent(const QString& type);
     void finishMove();
 
-    std::map<const Tile*, std::pair<std::weak_ptr<Tile>, runtime::ListenerId>> m_registered;
+    // Listening to the tiles, pause and resume, and the grid's shutdown.
+    GridControl m_grid;
     PlayerMoves m_moves;
     // A move that ended behind the pause menu; it is counted (and may win) on resume.
     bool m_moveEndedWhilePaused = false;

@@ -20,6 +20,7 @@ constexpr double kButtonScale = 1.25;
 constexpr double kBubbleAlpha = 0.97;
 constexpr double kCornerEllipse = 35;
 constexpr double kBlockerAlpha = 0.35;
+constexpr double kMessageSlack = 15;
 } // namespace
 
 AbstractModalDialog::AbstractModalDialog(BuildKey, OptionList options, bool rightAligned)
@@ -207,6 +208,18 @@ void AbstractModalDialog::shutdown()
     }
     if (m_bubbleContainer)
         runtime::Tween::killTweensOf(m_bubbleContainer.get());
+}
+
+runtime::TextFieldPtr AbstractModalDialog::messageField(const QString& message, double size, const QString& font,
+                                                       double width)
+{
+    auto field = vozevozeruvu::TextFactory::createTextField(
+        vozevozeruvu::TextFactory::getHtmlText(message, size, 0xFFFFFF, false, false, font, QStringLiteral("center")));
+    field->setMultiline(true);
+    field->setWordWrap(true);
+    field->setWidth(width);
+    field->setHeight(field->textHeight() + kMessageSlack);
+    return field;
 }
 
 } // namespace flumora

@@ -3,6 +3,7 @@
 #include "runtime/Filters.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Sprite.h"
+#include "runtime/TextField.h"
 #include <QString>
 #include <memory>
 #include <optional>
@@ -82,6 +83,10 @@ public:
 protected:
     static inline const runtime::BevelFilter BEVEL_FILTER{3, 45, 0xFFFFFF, 0.5, 0x303049, 0.5, 4, 4, 1, 3};
     static constexpr double BORDER = 15;
+
+    // The message of a question or notice: HTML text in white, centred, wrapped at `width`, the
+    // field as tall as its text plus 15.
+    static runtime::TextFieldPtr messageField(const QString& message, double size, const QString& font, double width);
 
     // A click on a dialog button: the click sound, then "buttonSelect" with the button's action.
     // Subclasses that replace it call it at the end or send the event themselves.

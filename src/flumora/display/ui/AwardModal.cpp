@@ -2,7 +2,6 @@
 #include "display/FontLibrary.h"
 #include "vozevozeruvu/display/Asset.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
-#include "vozevozeruvu/display/TextFactory.h"
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcAwardModal, "flumora.dialogs")
@@ -13,7 +12,6 @@ namespace {
 constexpr double kIconScale = 0.7;
 constexpr double kIconGap = 4;
 constexpr double kMessageWidth = 340;
-constexpr double kMessageSlack = 15;
 } // namespace
 
 std::shared_ptr<AwardModal> AwardModal::create(const AwardDef& award, OptionList options)
@@ -44,14 +42,8 @@ runtime::SpritePtr AwardModal::createContent()
     m_icon->setPosition(kIconGap, kIconGap);
     container->addChild(m_icon);
 
-    const QString html = vozevozeruvu::TextFactory::getHtmlText(m_message, 22, 0xFFFFFF, false, false,
-                                                                QString(FontLibrary::neuropol), QStringLiteral("center"));
-    m_txtMessage = vozevozeruvu::TextFactory::createTextField(html);
-    m_txtMessage->setMultiline(true);
-    m_txtMessage->setWordWrap(true);
-    m_txtMessage->setWidth(kMessageWidth);
+    m_txtMessage = messageField(m_message, 22, QString(FontLibrary::neuropol), kMessageWidth);
     m_txtMessage->setPosition(kIconGap + m_icon->width() + kIconGap, 0);
-    m_txtMessage->setHeight(m_txtMessage->textHeight() + kMessageSlack);
     container->addChild(m_txtMessage);
     return container;
 }
@@ -59,14 +51,12 @@ runtime::SpritePtr AwardModal::createContent()
 void AwardModal::shutdown()
 {
     if (m_icon) {
-        if (auto* parent = m_icon->parent())
-            parent->removeChild(m_icon.get());
+        m_icon->removeFromParent();
         m_icon->setFilters({});
         m_icon.reset();
     }
     if (m_txtMessage) {
-        if (auto* parent = m_txtMessage->parent())
-            parent->removeChild(m_txtMessage.get());
+        m_txtMessage->removeFromParent();
         m_txtMessage.reset();
     }
     AbstractModalDialog::shutdown();

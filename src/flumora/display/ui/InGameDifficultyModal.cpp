@@ -6,7 +6,6 @@ namespace flumora {
 
 namespace {
 constexpr double kMessageWidth = 370;
-constexpr double kMessageSlack = 15;
 constexpr double kMessageY = 41;
 constexpr double kCheckX = 85;
 constexpr double kCheckY = 92;
@@ -30,12 +29,7 @@ runtime::SpritePtr InGameDifficultyModal::createContent()
     m_txtTitle = vozevozeruvu::TextFactory::createTextField(
         vozevozeruvu::TextFactory::getHtmlText(QStringLiteral("Hey- this one is tough!"), 24, 0xFFFFFF, true, false, font));
 
-    m_txtMessage = vozevozeruvu::TextFactory::createTextField(vozevozeruvu::TextFactory::getHtmlText(
-        QStringLiteral("Want to turn off the clock?"), 20, 0xFFFFFF, false, false, font, QStringLiteral("center")));
-    m_txtMessage->setMultiline(true);
-    m_txtMessage->setWordWrap(true);
-    m_txtMessage->setWidth(kMessageWidth);
-    m_txtMessage->setHeight(m_txtMessage->textHeight() + kMessageSlack);
+    m_txtMessage = messageField(QStringLiteral("Want to turn off the clock?"), 20, font, kMessageWidth);
     m_txtMessage->setY(kMessageY);
     container->addChild(m_txtMessage);
 
@@ -58,14 +52,12 @@ void InGameDifficultyModal::shutdown()
 {
     if (m_txtMessage) {
         m_txtMessage->setFilters({});
-        if (auto* parent = m_txtMessage->parent())
-            parent->removeChild(m_txtMessage.get());
+        m_txtMessage->removeFromParent();
         m_txtMessage.reset();
     }
     if (m_levelOnlyCheckbox) {
         m_levelOnlyCheckbox->shutdown();
-        if (auto* parent = m_levelOnlyCheckbox->parent())
-            parent->removeChild(m_levelOnlyCheckbox.get());
+        m_levelOnlyCheckbox->removeFromParent();
         // Kept (shut down), so isLevelOnly() still answers for an owner that asks afterwards.
     }
     AbstractModalDialog::shutdown();

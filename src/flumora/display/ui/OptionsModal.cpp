@@ -92,25 +92,24 @@ runtime::SpritePtr OptionsModal::createContent()
     m_aspectCheck = std::make_shared<CheckboxControl>(QStringLiteral("widescreen correction"));
     m_aspectCheck->setPosition(0, kChecksY + 2 * kCheckStep - shift);
 
-    m_difficultyId =
-        m_btnDifficulty->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { openDifficulty(); });
-    m_downloadId =
-        m_btnDownload->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { openDownload(); });
-    m_colorBlindId = m_colorBlindCheck->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) {
+    m_difficultyClick =
+        m_btnDifficulty->listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) { openDifficulty(); });
+    m_listening += m_btnDownload->listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) { openDownload(); });
+    m_listening += m_colorBlindCheck->listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) {
         // The box has toggled itself already; the play views change on "done".
         if (Config* config = Application::getConfig())
             config->colorBlindMode = m_colorBlindCheck->checked();
     });
     // The other two boxes take effect on "done" only.
-    m_fullscreenId = m_fullscreenCheck->addEventListener(runtime::MouseEvent::CLICK, [](runtime::Event&) {});
-    m_aspectId = m_aspectCheck->addEventListener(runtime::MouseEvent::CLICK, [](runtime::Event&) {});
-    m_musicId = m_musicSlider->addEventListener(runtime::Event::CHANGE, [this](runtime::Event&) {
+    m_listening += m_fullscreenCheck->listen(runtime::MouseEvent::CLICK, [](runtime::Event&) {});
+    m_listening += m_aspectCheck->listen(runtime::MouseEvent::CLICK, [](runtime::Event&) {});
+    m_listening += m_musicSlider->listen(runtime::Event::CHANGE, [this](runtime::Event&) {
         const double volume = m_musicSlider->value();
         vozevozeruvu::SoundManager::getInstance().setMusicVolume(volume);
         if (Config* config = Application::getConfig())
             config->musicVolume = volume;
     });
-    m_fxId = m_fxSlider->addEventListener(runtime::Event::CHANGE, [this](runtime::Event&) {
+    m_listening += m_fxSlider->listen(runtime::Event::CHANGE, [this](runtime::Event&) {
         const double volume = m_fxSlider->value();
         vozevozeruvu::SoundManager::getInstance().setSoundVolume(volume);
         if (Config* config = Application::getConfig())
@@ -166,39 +165,27 @@ void OptionsModal::showDifficulty(const QString& difficulty)
     button->setVisible(m_btnDifficulty->visible());
     auto* parent = m_btnDifficulty->parent();
     const int at = parent ? parent->getChildIndex(m_btnDifficulty.get()) : -1;
-    m_btnDifficulty->removeEventListener(m_difficultyId);
-    if (parent)
-        parent->removeChild(m_btnDifficulty.get());
+    m_difficultyClick.reset();
+    m_btnDifficulty->removeFromParent();
     m_btnDifficulty->shutdown();
     m_btnDifficulty = button;
-    m_difficultyId =
-        m_btnDifficulty->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { openDifficulty(); });
+    m_difficultyClick =
+        m_btnDifficulty->listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) { openDifficulty(); });
     if (parent)
         parent->addChildAt(m_btnDifficulty, at);
 }
 
 void OptionsModal::openDifficulty()
 {
-    if (m_difficultyModal)
+    if (m_difficulty.isOpen())
         return;
-    m_difficultyModal = DifficultyModal::create(true);
-    std::weak_ptr<OptionsModal> weak = std::static_pointer_cast<OptionsModal>(sharedFromThis());
-    m_difficultyModal->on<UIEvent>(UIEvent::BUTTON_SELECT, [weak](UIEvent& e) {
-        if (auto self = weak.lock())
-            self->onDifficultyChosen(e.action);
+    m_difficulty.open(true, [this](const QString& action, const QString& difficulty) {
+        onDifficultyChosen(action, difficulty);
     });
-    addChild(m_difficultyModal);
 }
 
-void OptionsModal::onDifficultyChosen(const QString& action)
+void OptionsModal::onDifficultyChosen(const QString& action, const QString& difficulty)
 {
-    const std::shared_ptr<DifficultyModal> modal = std::move(m_difficultyModal);
-    if (!modal)
-        return;
-    removeChild(modal.get());
-    const QString difficulty = modal->getDifficulty();
-    modal->shutdown();
-    modal->removeEventListeners(UIEvent::BUTTON_SELECT);
     if (action != DifficultyModal::PLAY || difficulty.isNull())
         return;
     showDifficulty(difficulty);
@@ -237,35 +224,17 @@ void OptionsModal::onButtonPress(runtime::MouseEvent& click)
 
 void OptionsModal::shutdown()
 {
-    if (m_difficultyModal) {
-        removeChild(m_difficultyModal.get());
-        m_difficultyModal->removeEventListeners(UIEvent::BUTTON_SELECT);
-        m_difficultyModal->shutdown();
-        m_difficultyModal.reset();
-    }
-    if (m_btnDifficulty) {
-        m_btnDifficulty->removeEventListener(m_difficultyId);
+    m_difficulty.close();
+    m_difficultyClick.reset();
+    m_listening.clear();
+    if (m_btnDifficulty)
         m_btnDifficulty->shutdown();
-    }
-    if (m_btnDownload) {
-        m_btnDownload->removeEventListener(m_downloadId);
+    if (m_btnDownload)
         m_btnDownload->shutdown();
-    }
-    if (m_fxSlider) {
-        m_fxSlider->removeEventListener(m_fxId);
+    if (m_fxSlider)
         m_fxSlider->shutdown();
-    }
-    if (m_musicSlider) {
-        m_musicSlider->removeEventListener(m_musicId);
+    if (m_musicSlider)
         m_musicSlider->shutdown();
-    }
-    if (m_colorBlindCheck)
-        m_colorBlindCheck->removeEventListener(m_colorBlindId);
-    if (m_fullscreenCheck)
-        m_fullscreenCheck->removeEventListener(m_fullscreenId);
-    if (m_aspectCheck)
-        m_aspectCheck->removeEventListener(m_aspectId);
-    m_difficultyId = m_downloadId = m_fxId = m_musicId = m_colorBlindId = m_fullscreenId = m_aspectId = 0;
     AbstractModalDialog::shutdown();
 }
 

@@ -2,8 +2,10 @@
 #include "display/ui/AbstractModalDialog.h"
 #include "display/ui/CheckboxControl.h"
 #include "display/ui/DifficultyModal.h"
+#include "display/ui/DifficultyPrompt.h"
 #include "display/ui/SliderControl.h"
 #include "display/ui/TextButton.h"
+#include "runtime/Subscription.h"
 #include "runtime/TextField.h"
 
 namespace flumora {
@@ -35,7 +37,7 @@ public:
     const QString& difficultySelection() const { return m_difficultySelection; }
     bool allowDifficulty() const { return m_allowDifficulty; }
     // The difficulty question while it is open.
-    const std::shared_ptr<DifficultyModal>& difficultyModal() const { return m_difficultyModal; }
+    const std::shared_ptr<DifficultyModal>& difficultyModal() const { return m_difficulty.modal(); }
 
 protected:
     void onButtonPress(runtime::MouseEvent& click) override;
@@ -44,7 +46,7 @@ private:
     // (Re)makes the difficulty button with the label of that difficulty, right-aligned.
     void showDifficulty(const QString& difficulty);
     void openDifficulty();
-    void onDifficultyChosen(const QString& action);
+    void onDifficultyChosen(const QString& action, const QString& difficulty);
     void openDownload();
 
     bool m_allowDifficulty;
@@ -57,9 +59,11 @@ private:
     TextButtonPtr m_btnDownload;
     QString m_difficultySelection;
     double m_difficultyRight = 0;
-    std::shared_ptr<DifficultyModal> m_difficultyModal;
-    runtime::ListenerId m_difficultyId = 0, m_downloadId = 0, m_fxId = 0, m_musicId = 0, m_colorBlindId = 0,
-                        m_fullscreenId = 0, m_aspectId = 0;
+    DifficultyPrompt m_difficulty{*this};
+    // The difficulty button's click: the button is made anew with every new label.
+    runtime::Subscription m_difficultyClick;
+    // The other controls' clicks and changes.
+    runtime::Subscriptions m_listening;
 };
 
 } // namespace flumora

@@ -101,7 +101,7 @@ runtime::SpritePtr TrophyRoomModal::createContent()
     const runtime::Rect hit = m_btnMore->getBounds();
     m_btnMore->setPosition(firstPage.right() - hit.right(), firstPage.bottom() - hit.bottom());
     m_btnMore->setVisible(m_trophyPages.size() > 1);
-    m_moreId = m_btnMore->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { nextPage(); });
+    m_moreClick = m_btnMore->listen(runtime::MouseEvent::CLICK, [this](runtime::Event&) { nextPage(); });
     m_helper->addChild(m_btnMore);
 
     m_txtTitle->setPosition(m_helper->width() / 2 - m_txtTitle->width() / 2, 0);
@@ -236,30 +236,19 @@ void TrophyRoomModal::nextPage()
 
 void TrophyRoomModal::onLevelClick(const runtime::DisplayObject* button)
 {
-    if (m_difficultyModal)
+    if (m_difficulty.isOpen())
         return;
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         if (m_buttons[i].button.get() == button)
             m_selectedIndex = unsigned(i);
 
-    m_difficultyModal = DifficultyModal::create();
-    std::weak_ptr<TrophyRoomModal> weak = std::static_pointer_cast<TrophyRoomModal>(sharedFromThis());
-    m_difficultyModal->on<UIEvent>(UIEvent::BUTTON_SELECT, [weak](UIEvent& e) {
-        if (auto self = weak.lock())
-            self->onDifficultyChosen(e.action);
+    m_difficulty.open(false, [this](const QString& action, const QString& difficulty) {
+        onDifficultyChosen(action, difficulty);
     });
-    addChild(m_difficultyModal);
 }
 
-void TrophyRoomModal::onDifficultyChosen(const QString& action)
+void TrophyRoomModal::onDifficultyChosen(const QString& action, const QString& difficulty)
 {
-    const std::shared_ptr<DifficultyModal> modal = std::move(m_difficultyModal);
-    if (!modal)
-        return;
-    removeChild(modal.get());
-    const QString difficulty = modal->getDifficulty();
-    modal->shutdown();
-    modal->removeEventListeners(UIEvent::BUTTON_SELECT);
     if (action != DifficultyModal::PLAY)
         return;
     UIEvent selected(UIEvent::BUTTON_SELECT, false, false, LEVEL_SELECT);
@@ -275,36 +264,24 @@ void TrophyRoomModal::onButtonPress(runtime::MouseEvent& click)
 
 void TrophyRoomModal::shutdown()
 {
-    if (m_difficultyModal) {
-        removeChild(m_difficultyModal.get());
-        m_difficultyModal->removeEventListeners(UIEvent::BUTTON_SELECT);
-        m_difficultyModal->shutdown();
-        m_difficultyModal.reset();
-    }
-    if (m_btnMore) {
-        m_btnMore->removeEventListener(m_moreId);
-        m_moreId = 0;
-    }
+    m_difficulty.close();
+    m_moreClick.reset();
     if (m_txtYourScore) {
-        if (auto* parent = m_txtYourScore->parent())
-            parent->removeChild(m_txtYourScore.get());
+        m_txtYourScore->removeFromParent();
         m_txtYourScore.reset();
     }
     if (m_btnMore) {
-        if (auto* parent = m_btnMore->parent())
-            parent->removeChild(m_btnMore.get());
+        m_btnMore->removeFromParent();
         m_btnMore->shutdown();
         m_btnMore.reset();
     }
     for (const runtime::SpritePtr& page : m_trophyPages)
-        if (auto* parent = page->parent())
-            parent->removeChild(page.get());
+        page->removeFromParent();
     for (Entry& entry : m_buttons) {
         entry.button->setFilters({});
         entry.button->removeAllEventListeners();
         entry.button->removeChildren();
-        if (auto* page = entry.button->parent())
-            page->removeChild(entry.button.get());
+        entry.button->removeFromParent();
     }
     m_buttons.clear();
     m_trophyPages.clear();

@@ -3,9 +3,11 @@
 #include "display/ui/AbstractModalDialog.h"
 #include "display/ui/ContentHelper.h"
 #include "display/ui/DifficultyModal.h"
+#include "display/ui/DifficultyPrompt.h"
 #include "display/ui/TextButton.h"
 #include "level/LevelDef.h"
 #include "runtime/Bitmap.h"
+#include "runtime/Subscription.h"
 #include "runtime/TextField.h"
 #include <QList>
 #include <QVariantList>
@@ -59,7 +61,7 @@ public:
     const runtime::TextFieldPtr& txtYourScore() const { return m_txtYourScore; }
     const runtime::TextFieldPtr& txtTitle() const { return m_txtTitle; }
     // The difficulty question while it is open.
-    const std::shared_ptr<DifficultyModal>& difficultyModal() const { return m_difficultyModal; }
+    const std::shared_ptr<DifficultyModal>& difficultyModal() const { return m_difficulty.modal(); }
 
 protected:
     void onButtonPress(runtime::MouseEvent& click) override;
@@ -70,7 +72,7 @@ private:
     Entry makeLevelButton(const LevelDef& level, const QVariant& record);
     Entry makeAwardIcon(const AwardDef& award);
     void onLevelClick(const runtime::DisplayObject* button);
-    void onDifficultyChosen(const QString& action);
+    void onDifficultyChosen(const QString& action, const QString& difficulty);
     void nextPage();
 
     QList<LevelDef> m_levelCollection;
@@ -85,8 +87,8 @@ private:
     std::vector<Entry> m_buttons;
     unsigned m_selectedIndex = 0;
     ContentHelperPtr m_helper;
-    std::shared_ptr<DifficultyModal> m_difficultyModal;
-    runtime::ListenerId m_moreId = 0;
+    DifficultyPrompt m_difficulty{*this};
+    runtime::Subscription m_moreClick;
 };
 
 } // namespace flumora

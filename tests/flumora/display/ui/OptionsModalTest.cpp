@@ -3,10 +3,12 @@
 #include "DifficultyLevel.h"
 #include "GameStateModel.h"
 #include "display/ui/OptionsModal.h"
+#include "runtime/MouseEvent.h"
 
 using flumora::Config;
 using flumora::DifficultyLevel;
 using flumora::OptionsModal;
+using flumora::UIEvent;
 
 namespace {
 
@@ -192,6 +194,8 @@ TEST_F(OptionsModalTest, ChoosingADifficultyChangesTheProgressModelBeforeDone)
 
     EXPECT_FALSE(dialog->difficultyModal());
     EXPECT_EQ(ask->parent(), nullptr);
+    EXPECT_EQ(ask->modalBlocker(), nullptr) << "the question is shut down";
+    EXPECT_FALSE(ask->hasEventListener(UIEvent::BUTTON_SELECT)) << "and no longer heard";
     EXPECT_TRUE(reports.empty()) << "the options dialog stays open";
     EXPECT_EQ(state.savableDifficulty, DifficultyLevel::HARD);
     EXPECT_EQ(state.difficultyLevel, DifficultyLevel::HARD);
@@ -203,5 +207,44 @@ TEST_F(OptionsModalTest, ChoosingADifficultyChangesTheProgressModelBeforeDone)
     clickOn(*dialog->btnDifficulty());
     ASSERT_TRUE(dialog->difficultyModal());
     EXPECT_EQ(dialog->difficultyModal()->getDifficulty(), DifficultyLevel::HARD);
+
+    // A question still open goes with the dialog, unanswered.
+    const auto open = dialog->difficultyModal();
     dialog->shutdown();
+    EXPECT_FALSE(dialog->difficultyModal());
+    EXPECT_EQ(open->parent(), nullptr);
+    EXPECT_EQ(open->modalBlocker(), nullptr);
+    EXPECT_FALSE(open->hasEventListener(UIEvent::BUTTON_SELECT));
+    EXPECT_EQ(state.difficultyLevel, DifficultyLevel::HARD);
+}
+
+TEST_F(OptionsModalTest, AfterShutdownNoControlIsHeard)
+{
+    startApp();
+    config().colorBlindMode = false;
+    config().musicVolume = 0.3;
+    config().soundVolume = 0.8;
+    auto dialog = shown(OptionsModal::create());
+    stage().removeChild(dialog.get());
+    dialog->shutdown();
+
+    // Sent straight to the controls: what a listener left behind would hear.
+    auto send = [](runtime::DisplayObject& control, const QString& type) {
+        runtime::Event e(type);
+        control.dispatchEvent(e);
+    };
+    dialog->colorBlindCheck()->setChecked(true);
+    send(*dialog->colorBlindCheck(), runtime::MouseEvent::CLICK);
+    dialog->musicSlider()->setValue(0.1);
+    send(*dialog->musicSlider(), runtime::Event::CHANGE);
+    dialog->fxSlider()->setValue(0.1);
+    send(*dialog->fxSlider(), runtime::Event::CHANGE);
+    send(*dialog->btnDownload(), runtime::MouseEvent::CLICK);
+    send(*dialog->btnDifficulty(), runtime::MouseEvent::CLICK);
+
+    EXPECT_FALSE(config().colorBlindMode);
+    EXPECT_DOUBLE_EQ(config().musicVolume, 0.3);
+    EXPECT_DOUBLE_EQ(config().soundVolume, 0.8);
+    EXPECT_TRUE(host->opened.isEmpty());
+    EXPECT_FALSE(dialog->difficultyModal());
 }

@@ -4,6 +4,7 @@
 #include "awards/AwardDef.h"
 #include "display/AssetLibrary.h"
 #include "display/ui/TrophyRoomModal.h"
+#include "runtime/MouseEvent.h"
 #include "utils/FilterUtil.h"
 #include "utils/MetricCalculator.h"
 
@@ -13,6 +14,7 @@ using flumora::DifficultyLevel;
 using flumora::FilterUtil;
 using flumora::MetricCalculator;
 using flumora::TrophyRoomModal;
+using flumora::UIEvent;
 
 namespace {
 
@@ -215,6 +217,8 @@ TEST_F(TrophyRoomModalTest, ChoosingALevelAsksForADifficultyAndReportsBoth)
     pressOption(*ask, QStringLiteral("back"));
     EXPECT_FALSE(room->difficultyModal());
     EXPECT_EQ(ask->parent(), nullptr);
+    EXPECT_EQ(ask->modalBlocker(), nullptr) << "the question is shut down";
+    EXPECT_FALSE(ask->hasEventListener(UIEvent::BUTTON_SELECT)) << "and no longer heard";
     EXPECT_TRUE(reports.empty());
     EXPECT_EQ(room->pageIndex(), 0u);
 
@@ -264,6 +268,23 @@ TEST_F(TrophyRoomModalTest, ShutdownEmptiesTheRoomButKeepsTheBakedPictures)
     EXPECT_EQ(room->content()->numChildren(), 0);
     EXPECT_FALSE(picture->isDisposed());
     EXPECT_EQ(shadowed(AssetLibrary::NoTrophyBitmap), picture);
+}
+
+TEST_F(TrophyRoomModalTest, ShutdownTakesAnOpenQuestionAlongAndHearsNothingMore)
+{
+    auto room = shown(TrophyRoomModal::create(levels(30), finish(1), 0, 0, kAwards));
+    clickOn(*room->buttons()[0].button);
+    const auto question = room->difficultyModal();
+    ASSERT_TRUE(question);
+    const auto more = room->btnMore();
+    stage().removeChild(room.get());
+    room->shutdown();
+    EXPECT_FALSE(room->difficultyModal());
+    EXPECT_EQ(question->parent(), nullptr);
+    EXPECT_EQ(question->modalBlocker(), nullptr) << "shut down";
+    EXPECT_FALSE(question->hasEventListener(UIEvent::BUTTON_SELECT));
+    EXPECT_FALSE(more->hasEventListener(runtime::MouseEvent::CLICK)) << "\"More levels...\" is no longer heard";
+    EXPECT_TRUE(reports.empty());
 }
 
 TEST_F(TrophyRoomModalTest, LookOfTheRoom)
