@@ -26,36 +26,14 @@ BINS=("$@")
 [ ${#BINS[@]} -gt 0 ] || BINS=(build/release/flumora)
 RUNS=${RUNS:-3}
 SPAN=${SPAN:-20}
-"$(dirname "$0")/../scripts/bootstrap" measure
-for tool in Xvfb xdotool python3; do
-    command -v "$tool" >/dev/null || { echo "idle_cpu: $tool is missing (Debian: xvfb, xdotool, python3)" >&2; exit 2; }
-done
-for bin in "${BINS[@]}"; do
-    [ -x "$bin" ] || { echo "idle_cpu: no game at $bin (make bench builds build/release/flumora)" >&2; exit 2; }
-done
+NAME=idle_cpu
+. "$(dirname "$0")/under_xvfb.sh"
 
-WORK=$(mktemp -d)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-    if [ -n "$GAME_PID" ]; then kill "$GAME_PID" 2>/dev/null || true; fi
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null || true; fi
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-stop() { # ends a process of ours and waits until it is gone
-    kill "$1" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-    kill -9 "$1" 2>/dev/null || true
-}
 cpu_ns() { # CPU time of each thread of the game in nanoseconds: "<tid> <thread name> <ns>" lines
     for task in /proc/"$GAME_PID"/task/*; do
         echo "${task##*/} $(tr ' ' _ <"$task/comm" 2>/dev/null) $(awk '{ print $1 }' "$task/schedstat" 2>/dev/null)"
     done
 }
-frames_logged() { grep -c "runtime.frames:" "$WORK/game.log" || true; }
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; }
 
 # Measures one span: prints "<all %> <main %> <audio %> <xcb %> <other %>". A thread that ends
 # within the span is not counted (none does at rest: a music track's decoder runs when the track
@@ -90,18 +68,9 @@ PY
 for run in $(seq 1 "$RUNS"); do
     for which in "${!BINS[@]}"; do
         bin=${BINS[$which]}
-        exec 3>"$WORK/display"
-        Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-        export DISPLAY=":$(cat "$WORK/display")"
+        start_xvfb 1280x800
         rm -rf "$WORK/home" && mkdir -p "$WORK/home"
-        HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data" XDG_CONFIG_HOME="$WORK/home/config" \
-            SDL_AUDIODRIVER=dummy QT_LOGGING_RULES="runtime.frames.debug=true" \
-            "$bin" >"$WORK/game.log" 2>&1 &
-        GAME_PID=$!
-        disown "$GAME_PID" # it may need a SIGKILL at the end: no job report for that
-        timeout 20 xdotool search --sync --onlyvisible --name Flumora >/dev/null
+        start_game "$bin"
         sleep 14 # splash, title entrance, ticker faded in
         tf0=$(frames_logged)
         read -r -a title < <(measure)
