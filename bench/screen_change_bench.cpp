@@ -572,6 +572,9 @@ void BM_LevelRestart(benchmark::State& state)
 BENCHMARK(BM_LevelRestart)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 const char* const JOURNEY_FLAG = "--journey=";
+// --store-game=LEVEL[,DIFFICULTY] writes, where the game keeps its store (as its environment
+// gives it), a game saved at that level: the frame-gap script starts the game there.
+const char* const STORE_FLAG = "--store-game=";
 
 // Runs one journey in this process and prints its figures on one line: the stretches' longest
 // frames and the frame count.
@@ -631,9 +634,23 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
-    for (int i = 1; i < argc; ++i)
-        if (const QString arg = QString::fromLocal8Bit(argv[i]); arg.startsWith(QLatin1String(JOURNEY_FLAG)))
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QLatin1String(JOURNEY_FLAG)))
             return runJourney(arg.mid(int(std::strlen(JOURNEY_FLAG))));
+        if (arg.startsWith(QLatin1String(STORE_FLAG))) {
+            const QStringList fields = arg.mid(int(std::strlen(STORE_FLAG))).split(u',');
+            bool ok = false;
+            const int level = fields.value(0).toInt(&ok);
+            if (!ok || level < 0) {
+                std::fprintf(stderr, "%s takes a level index, then a difficulty if wanted\n", STORE_FLAG);
+                return 2;
+            }
+            QCoreApplication::setApplicationName(QStringLiteral("Flumora")); // the game's store folder
+            storeGameAt(vozevozeruvu::SOSaveStateManagerImpl::storageDirectory(), level, fields.value(1));
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -402,6 +402,7 @@ void BitmapData::applyFilter(const BitmapData& source, const QRect& sourceRect, 
 {
     if (m_disposed || m_image.isNull())
         return;
+    takesFrom(source); // before its pixels are read: a stale source is made first
     // The filter and both rectangles on this picture's pixels.
     FilterPtr scaledFilter;
     if (m_scale != 1)
@@ -420,7 +421,6 @@ void BitmapData::applyFilter(const BitmapData& source, const QRect& sourceRect, 
     if (!PictureLimit::allows(f.filterRect(from).size(), "filter"))
         return;
     changed();
-    takesFrom(source);
     f.apply(pixels, from, m_image, to);
     if (!m_transparent)
         dropAlpha(f.filterRect(from).translated(to - from.topLeft()));
