@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
 
-.PHONY: play test bench fuzz build configure bootstrap clean
+.PHONY: play test test-asan bench fuzz build configure bootstrap clean
 
 bootstrap:
 	@scripts/bootstrap
@@ -19,6 +19,10 @@ play: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite again, built with the address and undefined-behaviour sanitizers.
+test-asan:
+	@$(MAKE) --no-print-directory test PRESET=asan
 
 bench: bootstrap
 	@if [ ! -f build/release/build.ninja ]; then cmake --preset release; fi

@@ -27,11 +27,23 @@ BINS=("$@")
 RUNS=${RUNS:-3}
 SPAN=${SPAN:-4}
 STORE_WRITER=${STORE_WRITER:-build/release/bench/screen_change_bench}
-NAME=frame_gaps
-[ -x "$STORE_WRITER" ] || { echo "$NAME: no program at $STORE_WRITER (make bench builds it)" >&2; exit 2; }
-. "$(dirname "$0")/under_xvfb.sh"
+ME=frame_gaps
+[ -x "$STORE_WRITER" ] || { echo "$ME: no program at $STORE_WRITER (make bench builds it)" >&2; exit 2; }
+source "$(dirname "$0")/game_window.sh"
 
+# The game on the store in $WORK/home, logging its frames, its window at the screen's top left;
+# sets GAME_PID and WINDOW.
+start_game() {
+    HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data" XDG_CONFIG_HOME="$WORK/home/config" \
+        SDL_AUDIODRIVER=dummy QT_LOGGING_RULES="runtime.frames.debug=true" \
+        "$1" >"$WORK/game.log" 2>&1 &
+    GAME_PID=$!
+    disown "$GAME_PID" # it may need a SIGKILL at the end: no job report for that
+    WINDOW=$(timeout 20 xdotool search --sync --onlyvisible --name Flumora | head -1)
+    xdotool windowmove "$WINDOW" 0 0
+}
 lines_logged() { wc -l <"$WORK/game.log"; }
+click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; }
 resize() { # marks the log, then makes the window that size and waits out the span
     echo "$1 $(lines_logged)" >>"$WORK/marks"
     xdotool windowsize "$WINDOW" "$2" "$3"
@@ -42,13 +54,12 @@ resize() { # marks the log, then makes the window that size and waits out the sp
 for run in $(seq 1 "$RUNS"); do
     for which in "${!BINS[@]}"; do
         bin=${BINS[$which]}
-        start_xvfb 1920x1080
+        open_screen 1920x1080
 
         # The title.
         rm -rf "$WORK/home" && mkdir -p "$WORK/home"
         : >"$WORK/marks"
         start_game "$bin"
-        xdotool windowmove "$WINDOW" 0 0
         sleep 14 # splash, title entrance, ticker faded in
         resize title_big 1920 1080
         resize title_back 1024 600
@@ -61,7 +72,6 @@ for run in $(seq 1 "$RUNS"); do
             "$STORE_WRITER" --store-game=84,easyCampaign 2>/dev/null
         : >"$WORK/marks"
         start_game "$bin"
-        xdotool windowmove "$WINDOW" 0 0
         sleep 14
         click 600 311; sleep 1.5 # start game
         click 600 311; sleep 12  # continue; the banner, the board comes in
@@ -116,7 +126,7 @@ PY
         read -r -a f <<<"$figures"
         echo "run $run, $bin: longest gap (gaps over 50 ms): title big ${f[0]} (${f[1]}), back ${f[2]} (${f[3]});" \
              "level big ${f[4]} (${f[5]}), back ${f[6]} (${f[7]}); restart ${f[8]} (${f[9]}) ms; load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
-        stop "$XVFB_PID"; XVFB_PID=""
+        close_screen
     done
 done
 

@@ -26,14 +26,16 @@ BINS=("$@")
 [ ${#BINS[@]} -gt 0 ] || BINS=(build/release/flumora)
 RUNS=${RUNS:-3}
 SPAN=${SPAN:-20}
-NAME=idle_cpu
-. "$(dirname "$0")/under_xvfb.sh"
+ME=idle_cpu
+source "$(dirname "$0")/game_window.sh"
 
 cpu_ns() { # CPU time of each thread of the game in nanoseconds: "<tid> <thread name> <ns>" lines
     for task in /proc/"$GAME_PID"/task/*; do
         echo "${task##*/} $(tr ' ' _ <"$task/comm" 2>/dev/null) $(awk '{ print $1 }' "$task/schedstat" 2>/dev/null)"
     done
 }
+frames_logged() { grep -c "runtime.frames:" "$WORK/game.log" || true; }
+click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool click 1; }
 
 # Measures one span: prints "<all %> <main %> <audio %> <xcb %> <other %>". A thread that ends
 # within the span is not counted (none does at rest: a music track's decoder runs when the track
@@ -68,9 +70,14 @@ PY
 for run in $(seq 1 "$RUNS"); do
     for which in "${!BINS[@]}"; do
         bin=${BINS[$which]}
-        start_xvfb 1280x800
+        open_screen
         rm -rf "$WORK/home" && mkdir -p "$WORK/home"
-        start_game "$bin"
+        HOME="$WORK/home" XDG_DATA_HOME="$WORK/home/data" XDG_CONFIG_HOME="$WORK/home/config" \
+            SDL_AUDIODRIVER=dummy QT_LOGGING_RULES="runtime.frames.debug=true" \
+            "$bin" >"$WORK/game.log" 2>&1 &
+        GAME_PID=$!
+        disown "$GAME_PID" # it may need a SIGKILL at the end: no job report for that
+        timeout 20 xdotool search --sync --onlyvisible --name Flumora >/dev/null
         sleep 14 # splash, title entrance, ticker faded in
         tf0=$(frames_logged)
         read -r -a title < <(measure)
@@ -106,8 +113,7 @@ PY
         read -r -a g <<<"$gaps"
         echo "run $run, $bin: title ${title[0]} %, still board ${board[0]} %, pause menu ${pause[0]} %;" \
              "gaps within 31-35 ms (share, count, longest): title ${g[0]} ${g[1]} ${g[2]}, level start ${g[3]} ${g[4]} ${g[5]}" >&2
-        stop "$GAME_PID"; GAME_PID=""
-        stop "$XVFB_PID"; XVFB_PID=""
+        close_screen
     done
 done
 

@@ -10,6 +10,7 @@
 #include "flumora/level/xml/LevelValidator.h"
 #include "runtime/PictureLimit.h"
 #include "runtime/Stage.h"
+#include "support/LevelEncodings.h"
 #include <QApplication>
 #include <QFile>
 #include <QLoggingCategory>
@@ -20,6 +21,8 @@
 #include <vector>
 
 using namespace flumora;
+using testsupport::declaring;
+using testsupport::inEbcdic;
 
 namespace {
 
@@ -75,6 +78,20 @@ std::vector<Answer> answers()
          dailyWith("<backgroundId>", "<tutorial><message tile=\"" + QByteArray("1,0|").repeated(143) + "1,0\"><![CDATA[" +
                                          QByteArray("Tap!<br>").repeated(75) + "]]></message></tutorial><backgroundId>")},
         {"start_delay_minus_3", dailyWith("<startDelay>", "<startDelay>-3")},
+        // Declared in encodings that hide the markup from the reader's count.
+        {"ebcdic_nested_80000_deep",
+         declaring("IBM037", inEbcdic(QByteArray("<levelData>").repeated(80'000) + QByteArray("</levelData>").repeated(80'000)))},
+        {"ebcdic_entities_growing_a_thousandfold",
+         declaring("IBM037", inEbcdic("<!DOCTYPE r [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]><r>" +
+                                      QByteArray("&a;").repeated(200'000) + "</r>"))},
+        {"ebcdic_900000_elements", declaring("IBM037", inEbcdic("<r>" + QByteArray("<a/>").repeated(900'000) + "</r>"))},
+        {"utf7_nested_80000_deep",
+         declaring("UTF-7", QByteArray("+ADw-levelData+AD4-").repeated(80'000) + QByteArray("+ADw-/levelData+AD4-").repeated(80'000))},
+        {"utf16_declared_nested_80000_deep",
+         [] {
+             const QString nested = QString("<levelData>").repeated(80'000) + QString("</levelData>").repeated(80'000);
+             return declaring("UTF-16", QByteArray(reinterpret_cast<const char*>(nested.utf16()), nested.size() * 2));
+         }()},
         {"liquid_speed_negative", dailyWith("<liquidSpeed>", "<liquidSpeed>-")},
         // For comparison: the whole campaign (42 000 nodes) as one answer, and three times that in
         // one document, near the most nodes the reader lets through.

@@ -34,6 +34,13 @@ set(FLUMORA_TEST_ENVIRONMENT
   ALL_PROXY=
   no_proxy=*
 )
+# The sanitizer build: leaks of system libraries are passed over (cmake/lsan.supp), and undefined
+# behaviour is reported with its stack. The game that a test starts inherits both.
+if(FLUMORA_SANITIZE)
+  list(APPEND FLUMORA_TEST_ENVIRONMENT
+    LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0
+    UBSAN_OPTIONS=print_stacktrace=1)
+endif()
 
 # The same list for test programs started by hand: one "NAME=value" per entry.
 set(_entries "")

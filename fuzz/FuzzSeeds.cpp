@@ -6,6 +6,7 @@
 #include "flumora/GameStateModel.h"
 #include "flumora/Profiles.h"
 #include "flumora/display/AssetLibrary.h"
+#include "flumora/level/xml/LevelValidator.h"
 #include "flumora/level/xml/XMLLevelProcessor.h"
 #include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
 #include <QCoreApplication>
@@ -55,12 +56,41 @@ int writeLevels(const vozevozeruvu::Asset& collection, const QDir& levels, const
             const bool tap = step.waitForSwapTiles.isEmpty() && step.waitForDragTiles.isEmpty() && !step.waitForSelectTile;
             writeFile(tutorial.filePath(QStringLiteral("%1-%2-%3.txt").arg(collection.name).arg(i).arg(s)),
                       QByteArray(1, tap ? '\x01' : '\x00') + step.message.toUtf8());
+            // And repeated to the longest a step may be.
+            writeFile(tutorial.filePath(QStringLiteral("%1-%2-%3-long.txt").arg(collection.name).arg(i).arg(s)),
+                      QByteArray(1, tap ? '\x05' : '\x04') + step.message.toUtf8());
         }
     }
     return written;
 }
 
-// Store files as the game writes them: settings only, then settings and two profiles.
+// Tutorial texts at the edges of what a step may hold: the longest, the tallest, the widest word,
+// the deepest markup, the largest font, characters outside the basic plane, entities.
+int writeLongTutorials(const QDir& tutorial)
+{
+    const qsizetype longest = LevelValidator::MAX_MESSAGE_LENGTH;
+    const QString words = QStringLiteral("Swap the pipes to guide the flow to the drain. ");
+    const QList<std::pair<const char*, QString>> texts = {
+        {"longest", words.repeated(longest / words.size() + 1).left(longest)},
+        {"tallest", QStringLiteral("Tap!<br>").repeated(longest / 8)},
+        {"one-word", QString(longest, u'W')},
+        {"font-999", QStringLiteral("<font size=\"999\">") + QStringLiteral("Tap!<br>").repeated(40) + QStringLiteral("</font>")},
+        {"nested-markup", QStringLiteral("<b><i><u><font color=\"#FF0000\">").repeated(12) + words.repeated(4) +
+                              QStringLiteral("</font></u></i></b>").repeated(12)},
+        {"astral", QString::fromUtf8("\xF0\x9F\x92\xA7").repeated(longest / 2)},
+        {"entities", QStringLiteral("&lt;b&gt;&amp;&quot;&#x1F4A7;&nbsp;").repeated(longest / 33)},
+        {"lines", QStringLiteral("line\r").repeated(longest / 5)},
+    };
+    int written = 0;
+    for (const auto& [name, text] : texts)
+        for (const char flags : {'\x00', '\x01', '\x03', '\x05'})
+            written += writeFile(tutorial.filePath(QStringLiteral("long-%1-%2.txt").arg(QLatin1String(name)).arg(int(flags))),
+                                 QByteArray(1, flags) + text.toUtf8());
+    return written;
+}
+
+// Store files as the game writes them: settings only, then settings and two profiles, then a
+// campaign of a hundred results; and one the game would not write (its active profile unknown).
 int writeStores(const QDir& store)
 {
     QTemporaryDir folder;
@@ -81,6 +111,24 @@ int writeStores(const QDir& store)
     profiles.setCurrentProfile(QStringLiteral("Player 1"));
     manager->saveState(profiles, QStringLiteral("profiles"));
     written += writeFile(store.filePath(QStringLiteral("profiles.json")), readFile(file));
+
+    QVariantMap campaign = GameStateModel::getEmptyForm();
+    QVariantList results;
+    for (int i = 0; i < 100; ++i)
+        results.append(QVariantMap{{QStringLiteral("score"), 900 + i}, {QStringLiteral("moves"), 3}, {QStringLiteral("time"), 4000 + i},
+                                   {QStringLiteral("trophy"), i % 2 ? QStringLiteral("GoldTrophy") : QStringLiteral("PlatinumTrophy")},
+                                   {QStringLiteral("pipes"), 6}});
+    campaign[QStringLiteral("levelMetrics")] = results;
+    campaign[QStringLiteral("levelIndex")] = 100;
+    campaign[QStringLiteral("awards")] = QVariantList{true, true, false, false};
+    campaign[QStringLiteral("matchLevelIndex")] = 12;
+    profiles.setGameState(QStringLiteral("Player 1"), campaign);
+    manager->saveState(profiles, QStringLiteral("profiles"));
+    written += writeFile(store.filePath(QStringLiteral("campaign.json")), readFile(file));
+
+    profiles.activeProfile = QStringLiteral("Nobody");
+    manager->saveState(profiles, QStringLiteral("profiles"));
+    written += writeFile(store.filePath(QStringLiteral("unknown-active.json")), readFile(file));
     return written;
 }
 
@@ -101,6 +149,7 @@ int main(int argc, char** argv)
     int written = writeLevels(AssetLibrary::DefaultLevels, levels, tutorial) +
                   writeLevels(AssetLibrary::FallBackLotdLevels, levels, tutorial);
     written += writeFile(levels.filePath(QStringLiteral("FallBackLotdLevels.xml")), readFile(AssetLibrary::FallBackLotdLevels.path));
+    written += writeLongTutorials(tutorial);
     written += writeStores(store);
     std::printf("fuzz_seeds: %d files in %s\n", written, argv[1]);
     return written > 0 ? 0 : 1;

@@ -66,6 +66,16 @@ bool installQuitSignals()
     return true;
 }
 
+// A write past the file-size limit (ulimit -f) would end the game in the middle of a save; ignored,
+// the write fails with EFBIG and the save fails as on a full disk: the store is kept, the player told.
+void ignoreFileSizeSignal()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
+}
+
 bool displayLooksAvailable()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -98,6 +108,7 @@ int main(int argc, char** argv)
     // The sound manager starts SDL's audio, whose start-up would take the quit signals for an
     // event queue this game never reads: the game handles them itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    ignoreFileSizeSignal();
     previousHandler = qInstallMessageHandler(startupMessageHandler);
     GameApplication app(argc, argv);
     startingUp = false;

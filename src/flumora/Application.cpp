@@ -10,6 +10,7 @@
 #include "flumora/GameStateModel.h"
 #include "flumora/LevelServerRequest.h"
 #include "flumora/Profiles.h"
+#include "flumora/SavedRecords.h"
 #include "flumora/WorkAhead.h"
 #include "flumora/ProgressKeeper.h"
 #include "flumora/display/AssetLibrary.h"
@@ -30,7 +31,6 @@
 #include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/bridge/TouchHostBridge.h"
 #include "vozevozeruvu/display/TextFactory.h"
-#include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
 #include "vozevozeruvu/utils/EventLatch.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QNetworkAccessManager>
@@ -329,7 +329,7 @@ void Application::initApp()
     m_gameStateModel = m_campaignStateModel;
     m_progress = std::make_unique<ProgressKeeper>(m_campaignStateModel);
 
-    m_saveStateManager = vozevozeruvu::SOSaveStateManagerImpl::create(APP_ID + VERSION);
+    m_saveStateManager = SavedRecords::open(APP_ID + VERSION);
     if (loadProfiles())
         loadCampaignForm(s_profiles->getGameState(s_profiles->getCurrentProfile()));
 
@@ -406,10 +406,8 @@ void Application::initGame()
     m_backgroundLayer->load(Background::NIGHT_HILLS);
     showTitleScreen();
     // What the store lost at start-up is told now: until the title the splash covers the status line.
-    if (m_saveStateManager->recovery() == vozevozeruvu::StoreRecovery::RestoredPrevious)
-        showStatusMsg(QStringLiteral("The last save was damaged: the save before it is restored."));
-    else if (m_saveStateManager->recovery() == vozevozeruvu::StoreRecovery::StartedEmpty)
-        showStatusMsg(QStringLiteral("The saved game was damaged: starting afresh."));
+    if (const QString notice = storeOpenedNotice(); !notice.isEmpty())
+        showStatusMsg(notice);
 }
 
 void Application::showTitleScreen()

@@ -45,6 +45,7 @@ class MatchLevelView;
 class PauseMenu;
 class ProfileModal;
 class Profiles;
+class ScoreEvent;
 class SummaryScreen;
 class TitleScreen;
 class UIEvent;
@@ -292,6 +293,8 @@ private:
     void listenToController();
     void onLevelFail();
     void onLevelWin(GameEvent& event);
+    // A controller's points (campaign and match alike): counted only for a campaign level in play.
+    void onGainScore(ScoreEvent& event);
     void showSummary(const GameEvent& result);
     // Takes the level in play off the display and stops everything of it that is still pending.
     void tearDownLevel();
@@ -309,6 +312,10 @@ private:
     void closeMilestoneModals();
     void closePauseMenu();
     void applyVolumes();
+    // What the player is told on the title about the store as it was opened; empty: nothing.
+    QString storeOpenedNotice() const;
+    // Tells the player on the status line that a save failed ("progress", "settings") and why.
+    void tellSaveFailed(const QString& what);
     // A stored progress form becomes the campaign.
     void loadCampaignForm(const QVariantMap& form);
     // The model the flow plays with from now on: the campaign's or a levels-of-the-day run's.
@@ -379,6 +386,7 @@ private:
     runtime::ListenerId m_addedId = 0;
     std::vector<runtime::ListenerId> m_controllerListeners;
     runtime::ListenerId m_matchWinListener = 0;
+    runtime::ListenerId m_matchScoreListener = 0;
     // The milestone dialogs on display, by modal name, with their listeners.
     struct MilestoneModal {
         std::shared_ptr<runtime::Sprite> dialog;

@@ -151,8 +151,7 @@ void Application::listenToController()
             m_gameUIOverlay->setTime(e.timeElapsed);
     }));
     ids.push_back(c.on<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent& e) { onLevelWin(e); }));
-    ids.push_back(c.on<ScoreEvent>(ScoreEvent::GAIN_SCORE,
-                                   [this](ScoreEvent& e) { m_progress->countScore(e.pointsGained); }));
+    ids.push_back(c.on<ScoreEvent>(ScoreEvent::GAIN_SCORE, [this](ScoreEvent& e) { onGainScore(e); }));
     ids.push_back(c.on<ScoreEvent>(ScoreEvent::MAKE_MOVE, [this](ScoreEvent&) { m_progress->countMove(); }));
     ids.push_back(c.on<TutorialEvent>(TutorialEvent::TUTORIAL_START, [this](TutorialEvent&) {
         m_gameUIOverlay->showSkipTutorial();
@@ -170,6 +169,12 @@ void Application::listenToController()
         m_gameUIOverlay->showFastforwardHint();
     }));
     ids.push_back(c.on<GameEvent>(GameEvent::PATH_INCOMPLETE, [this](GameEvent&) { m_gameUIOverlay->hideFastForwardHint(); }));
+}
+
+void Application::onGainScore(ScoreEvent& event)
+{
+    // Nothing is in play in match mode: its points never reach a campaign level's result.
+    m_progress->countScore(event.pointsGained);
 }
 
 void Application::tearDownLevel()

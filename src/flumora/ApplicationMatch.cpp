@@ -26,6 +26,7 @@
 #include "flumora/display/entities/ScoreBlurb.h"
 #include "flumora/awards/AwardDef.h"
 #include "flumora/events/GameEvent.h"
+#include "flumora/events/ScoreEvent.h"
 #include "flumora/level/MatchController.h"
 #include "flumora/utils/MatchLevelGenerator.h"
 
@@ -79,6 +80,8 @@ void Application::playMatchLevel(unsigned index, bool start)
     m_matchView->setColorBlindMode(s_config->colorBlindMode);
     // The controller keeps taking moves after a win; the first win of a level is the one that counts.
     m_matchWinListener = m_matchController->on<GameEvent>(GameEvent::LEVEL_WIN, [this](GameEvent&) { onMatchWin(); });
+    // The match controller sends no points today; any it sends are handled as the campaign's.
+    m_matchScoreListener = m_matchController->on<ScoreEvent>(ScoreEvent::GAIN_SCORE, [this](ScoreEvent& e) { onGainScore(e); });
 
     EventLatch::create(*m_matchView, UIEvent::SHOW_COMPLETE, forThisLevel([this] {
         m_matchController->startLevel();
@@ -153,9 +156,11 @@ void Application::tearDownMatch()
     m_levelToken = std::make_shared<int>(0);
     if (m_matchController) {
         m_matchController->removeEventListener(m_matchWinListener);
+        m_matchController->removeEventListener(m_matchScoreListener);
         m_matchController->shutdown();
     }
     m_matchWinListener = 0;
+    m_matchScoreListener = 0;
     if (m_matchView) {
         runtime::Tween::killTweensOf(m_matchView.get());
         runtime::Tween::killDelayedCallsTo(m_matchView.get());

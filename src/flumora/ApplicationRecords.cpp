@@ -4,6 +4,7 @@
 #include "flumora/Config.h"
 #include "flumora/Profiles.h"
 #include "flumora/ProgressKeeper.h"
+#include "flumora/SavedRecords.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/AssetLibrary.h"
@@ -34,12 +35,71 @@ using vozevozeruvu::EventLatch;
 using vozevozeruvu::SoundManager;
 using namespace appshared;
 
-const QString kProfilesKey = QStringLiteral("profiles");
-const QString kConfigKey = QStringLiteral("gameConfig");
-const QString kGameDataKey = QStringLiteral("gameData");
+using vozevozeruvu::StoreFault;
+using vozevozeruvu::StoreRecovery;
+
+const QString& kProfilesKey = SavedRecords::PROFILES_KEY;
+const QString& kConfigKey = SavedRecords::CONFIG_KEY;
+const QString& kGameDataKey = SavedRecords::GAME_DATA_KEY;
 const QString kFirstProfile = QStringLiteral("Player 1");
 const QString kProfileModal = QStringLiteral("profileModal");
+
+// Why the store could not be read, as the player is told.
+QString whyUnreadable(StoreFault fault)
+{
+    switch (fault) {
+    case StoreFault::NoPermission:
+        return QStringLiteral("the game may not open it");
+    case StoreFault::NotAFile:
+        return QStringLiteral("it is not a file");
+    default:
+        return QStringLiteral("the disk failed");
+    }
+}
+
+// Why a save failed, as the player is told.
+QString whyNotSaved(StoreFault fault)
+{
+    switch (fault) {
+    case StoreFault::DiskFull:
+        return QStringLiteral("the disk is full");
+    case StoreFault::NoPermission:
+        return QStringLiteral("the game may not write its save");
+    case StoreFault::NotAFile:
+        return QStringLiteral("its save is not a file");
+    case StoreFault::TooLarge:
+        return QStringLiteral("the save has grown too large");
+    default:
+        return QStringLiteral("the disk failed");
+    }
+}
 } // namespace
+
+QString Application::storeOpenedNotice() const
+{
+    const StoreRecovery recovery = m_saveStateManager->recovery();
+    // A save that is there but cannot be read is not damaged: it is left for the player to mend.
+    if (const StoreFault unreadable = m_saveStateManager->unreadable(); unreadable != StoreFault::None) {
+        if (recovery == StoreRecovery::RestoredPrevious)
+            return QStringLiteral("The saved game cannot be read (%1): the save before it is shown.")
+                .arg(whyUnreadable(unreadable));
+        return QStringLiteral("The saved game cannot be read: %1.").arg(whyUnreadable(unreadable));
+    }
+    if (recovery == StoreRecovery::RestoredPrevious)
+        return QStringLiteral("The last save was damaged: the save before it is restored.");
+    if (recovery == StoreRecovery::StartedEmpty)
+        return QStringLiteral("The saved game was damaged: starting afresh.");
+    return QString();
+}
+
+void Application::tellSaveFailed(const QString& what)
+{
+    // Play goes on; the player knows that what follows may be lost, and why.
+    const QString why = whyNotSaved(m_saveStateManager->lastFault());
+    log(QStringLiteral("the %1 could not be saved: %2").arg(what, why));
+    if (m_txtStatus)
+        showStatusMsg(QStringLiteral("Your %1 could not be saved: %2.").arg(what, why));
+}
 
 bool Application::loadProfiles()
 {
@@ -71,7 +131,12 @@ void Application::applyVolumes()
 
 bool Application::saveConfig()
 {
-    return m_saveStateManager && s_config && m_saveStateManager->saveState(*s_config, kConfigKey);
+    if (!m_saveStateManager || !s_config)
+        return false;
+    const bool saved = m_saveStateManager->saveState(*s_config, kConfigKey);
+    if (!saved)
+        tellSaveFailed(QStringLiteral("settings"));
+    return saved;
 }
 
 bool Application::saveGame()
@@ -84,7 +149,10 @@ bool Application::saveGame()
     // A level in play shows only a finished result in the store: its held earlier one, or its
     // win; a crash loses neither, and an unfinished play never counts as played.
     s_profiles->setGameState(profile, m_progress->storedForm());
-    return m_saveStateManager->saveState(*s_profiles, kProfilesKey);
+    const bool saved = m_saveStateManager->saveState(*s_profiles, kProfilesKey);
+    if (!saved)
+        tellSaveFailed(QStringLiteral("progress"));
+    return saved;
 }
 
 void Application::loadCampaignForm(const QVariantMap& form)
@@ -100,15 +168,19 @@ bool Application::clearGame()
 
 void Application::createProfile()
 {
-    const QVariantMap empty = GameStateModel::getEmptyForm();
-    s_profiles->setGameState(kFirstProfile, empty);
+    // A stored profile of that name is taken as it is: its progress is never replaced by none.
+    if (s_profiles->hasGameState(kFirstProfile))
+        log(QStringLiteral("profiles: \"%1\" is stored already; it is selected, not made again").arg(kFirstProfile));
+    else
+        s_profiles->setGameState(kFirstProfile, GameStateModel::getEmptyForm());
     s_profiles->setCurrentProfile(kFirstProfile);
+    const QVariantMap form = s_profiles->getGameState(kFirstProfile);
+    loadCampaignForm(form);
     if (m_titleScreen)
-        m_titleScreen->showProfile(kFirstProfile, true);
-    loadCampaignForm(empty);
+        m_titleScreen->showProfile(kFirstProfile, !hasSavedGame());
     saveGame();
     if (m_titleScreen) {
-        m_titleScreen->setHasSaveGame(false);
+        m_titleScreen->setHasSaveGame(hasSavedGame());
         m_titleScreen->setUnlockables(isMatchModeUnlocked(), isMirrorModeUnlocked());
     }
 }
@@ -174,13 +246,9 @@ void Application::showProfile()
     m_profileListener = m_profileModal->on<UIEvent>(UIEvent::BUTTON_SELECT, [this](UIEvent& e) { onProfileAction(e); });
 }
 
-void Application::onProfileAction(UIEvent& event)
+void Application::onProfileAction(UIEvent&)
 {
-    if (event.action == ProfileModal::ACCEPT) {
-        const QVariantMap params = event.params.value_or(QVariantMap());
-        updateProfiles(params.value(QStringLiteral("selected")).toString(),
-                       params.value(QStringLiteral("remaining")).toStringList());
-    }
+    // On "accept" the dialog has already handed its edits to updateProfiles.
     auto dialog = std::move(m_profileModal);
     m_profileModal.reset();
     UIManager::getInstance().removeModal(kProfileModal);

@@ -44,6 +44,22 @@ void loadFlag(const QVariantMap& form, const QString& key, bool& field)
 
 } // namespace
 
+QString Config::problemWithForm(const QVariantMap& form)
+{
+    for (const QString& key : {kSoundVolume, kMusicVolume}) {
+        const auto it = form.constFind(key);
+        if (it != form.constEnd() && !(StoredValue::isNumber(*it) && it->toDouble() >= 0 && it->toDouble() <= 1))
+            return QStringLiteral("%1 is not a volume from 0 to 1").arg(key);
+    }
+    for (const QString& key : {kIsMuted, kEnhancedGraphics, kFullscreenMode, kColorBlindMode, kHardwareAccelerated,
+                               kAspectCorrection}) {
+        const auto it = form.constFind(key);
+        if (it != form.constEnd() && it->typeId() != QMetaType::Bool)
+            return QStringLiteral("%1 is not a flag").arg(key);
+    }
+    return QString();
+}
+
 QVariantMap Config::toExternalForm() const
 {
     return QVariantMap{{kSoundVolume, soundVolume},

@@ -25,6 +25,10 @@ public:
     // A key that is missing or of the wrong type keeps the field as it is; volumes are clamped
     // to 0..1 (a broken store must not make the game deafening or silent by accident).
     void loadExternalForm(const QVariantMap& form) override;
+    // What is wrong with a stored settings record, as the store checks it before anything is
+    // loaded: a volume that is not a number from 0 to 1, or a flag that is not a flag. A missing
+    // key is not wrong (its field keeps its default). An empty text when nothing is.
+    static QString problemWithForm(const QVariantMap& form);
 };
 
 } // namespace flumora

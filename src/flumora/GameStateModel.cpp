@@ -4,6 +4,7 @@
 #include "flumora/utils/Numbers.h"
 #include "flumora/utils/StoredValue.h"
 #include <QLoggingCategory>
+#include <climits>
 #include <cmath>
 
 Q_LOGGING_CATEGORY(lcProgress, "flumora.progress")
@@ -333,6 +334,77 @@ void GameStateModel::loadExternalForm(const QVariantMap& form)
     // The notices go out once the state is whole; the total is recomputed rather than trusted.
     setLevelIndex(index);
     setScore(computeTotalScore());
+}
+
+QString GameStateModel::problemWithForm(const QVariantMap& form)
+{
+    const auto whole = [](const QVariantMap& record, const QString& key, double min, double max) -> QString {
+        const auto it = record.constFind(key);
+        if (it == record.constEnd())
+            return QStringLiteral("no %1").arg(key);
+        if (!StoredValue::isWhole(*it, min, max))
+            return QStringLiteral("%1 is %2, not a whole number from %3 to %4")
+                .arg(key, it->toString().left(40))
+                .arg(min, 0, 'f', 0)
+                .arg(max, 0, 'f', 0);
+        return QString();
+    };
+    const auto flags = [&form](const QString& key, qsizetype count) -> QString {
+        const QVariant v = form.value(key);
+        if (!StoredValue::isList(v))
+            return QStringLiteral("%1 is not a list").arg(key);
+        const QVariantList list = v.toList();
+        if (count >= 0 && list.size() != count)
+            return QStringLiteral("%1 holds %2 flags, not %3").arg(key).arg(list.size()).arg(count);
+        for (const QVariant& flag : list) {
+            if (flag.typeId() != QMetaType::Bool)
+                return QStringLiteral("%1 holds something other than a flag").arg(key);
+        }
+        return QString();
+    };
+
+    constexpr double maxInt = INT_MAX;
+    for (QString problem : {whole(form, kScore, 0, maxInt), whole(form, QStringLiteral("levelIndex"), 0, MAX_LEVEL_INDEX),
+                            whole(form, QStringLiteral("matchLevelIndex"), -1, MAX_MATCH_INDEX),
+                            whole(form, QStringLiteral("mirrorLevelIndex"), -1, MAX_MATCH_INDEX),
+                            whole(form, QStringLiteral("hintsLeft"), 0, maxInt), flags(QStringLiteral("awards"), AWARD_COUNT),
+                            flags(QStringLiteral("levelsHinted"), -1)}) {
+        if (!problem.isEmpty())
+            return problem;
+    }
+    const QVariant difficulty = form.value(QStringLiteral("difficultyLevel"));
+    if (!StoredValue::isString(difficulty) || !DifficultyLevel::isKnown(difficulty.toString()))
+        return QStringLiteral("no known difficulty");
+
+    const QVariant metrics = form.value(QStringLiteral("levelMetrics"));
+    if (!StoredValue::isList(metrics))
+        return QStringLiteral("levelMetrics is not a list");
+    const QVariantList results = metrics.toList();
+    for (qsizetype i = 0; i < results.size(); ++i) {
+        // A level without a result holds nothing.
+        if (results[i].isNull())
+            continue;
+        if (results[i].typeId() != QMetaType::QVariantMap)
+            return QStringLiteral("the result of level %1 is not a record").arg(i + 1);
+        const QVariantMap result = results[i].toMap();
+        for (const QString& key : {kScore, kMoves, kTime, kPipes}) {
+            if (const QString problem = whole(result, key, 0, maxInt); !problem.isEmpty())
+                return QStringLiteral("the result of level %1 has %2").arg(i + 1).arg(problem);
+        }
+        const QVariant trophy = result.value(kTrophy);
+        if (!StoredValue::isString(trophy) || MetricCalculator::getTrophyIndex(trophy.toString()) < 0)
+            return QStringLiteral("the result of level %1 has no known trophy").arg(i + 1);
+    }
+    return QString();
+}
+
+bool GameStateModel::cutLevelMetrics(unsigned count)
+{
+    if (unsigned(m_levelMetrics.size()) <= count)
+        return false;
+    m_levelMetrics.resize(qsizetype(count));
+    updateTotalScore();
+    return true;
 }
 
 void GameStateModel::registerView(const std::shared_ptr<vozevozeruvu::Subject>& /*view*/) {}

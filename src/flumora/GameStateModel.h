@@ -76,6 +76,13 @@ public:
     // Checks each field as it loads: a missing, ill-typed or out-of-range field takes the new
     // model's value. An empty form changes nothing.
     void loadExternalForm(const QVariantMap& form) override;
+    // What is wrong with a stored form, as the store checks it before anything is loaded: every
+    // field the game writes must be there, of its kind and within what the game can write (no
+    // negative score, move or time). An empty text when nothing is.
+    static QString problemWithForm(const QVariantMap& form);
+    // Drops the records from that index on; true when there were any. The total is recomputed,
+    // without a notice.
+    bool cutLevelMetrics(unsigned count);
     // Views subscribe through addSubscriber; this does nothing.
     void registerView(const std::shared_ptr<vozevozeruvu::Subject>& view) override;
 

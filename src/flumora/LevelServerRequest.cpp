@@ -9,6 +9,12 @@
 
 namespace flumora {
 
+namespace {
+// The network holds no more than this of an answer that the request has not read yet: an answer
+// beyond the limit is found out a piece after the limit, not once the network has buffered it all.
+constexpr qint64 kReadPiece = 64 * 1024;
+} // namespace
+
 LevelServerRequest::LevelServerRequest(Outcomes outcomes, double timeoutMs, qint64 maxBytes)
     : m_outcomes(std::move(outcomes)), m_timeoutMs(timeoutMs), m_maxBytes(maxBytes)
 {
@@ -40,17 +46,26 @@ void LevelServerRequest::start(const QString& address)
     // The game's own time-out runs on its clock; the network keeps none of its own.
     request.setTransferTimeout(0);
     QNetworkReply* reply = m_network->get(request);
+    reply->setReadBufferSize(kReadPiece);
     m_reply = reply;
+    m_answer.clear();
 
     // Each listener has the reply as its context, so stopping to listen is one disconnect.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this, reply] {
+        bool announced = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+        if (reply == m_reply && announced && length > m_maxBytes)
+            tooLarge();
+    });
+    QObject::connect(reply, &QIODevice::readyRead, reply, [this, reply] {
+        if (reply == m_reply)
+            readAnswer();
+    });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this, reply](qint64 loaded, qint64 total) {
         if (reply != m_reply)
             return;
         if (loaded > m_maxBytes) {
-            end([this] {
-                if (m_outcomes.unreadable)
-                    m_outcomes.unreadable(QStringLiteral("the answer is larger than a level file can be"));
-            });
+            tooLarge();
             return;
         }
         if (m_outcomes.progress)
@@ -71,6 +86,7 @@ void LevelServerRequest::start(const QString& address)
 
 void LevelServerRequest::cancel()
 {
+    m_answer.clear();
     if (m_timeout) {
         runtime::Timer::clearTimeout(m_timeout);
         m_timeout = 0;
@@ -89,6 +105,24 @@ void LevelServerRequest::end(F outcome)
     outcome();
 }
 
+bool LevelServerRequest::readAnswer()
+{
+    // One byte past the limit is enough to know.
+    m_answer += m_reply->read(m_maxBytes + 1 - m_answer.size());
+    if (m_answer.size() <= m_maxBytes)
+        return true;
+    tooLarge();
+    return false;
+}
+
+void LevelServerRequest::tooLarge()
+{
+    end([this] {
+        if (m_outcomes.unreadable)
+            m_outcomes.unreadable(QStringLiteral("the answer is larger than a level file can be"));
+    });
+}
+
 void LevelServerRequest::onFinished()
 {
     QNetworkReply* reply = m_reply;
@@ -97,14 +131,12 @@ void LevelServerRequest::onFinished()
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     const QNetworkReply::NetworkError error = reply->error();
     if (answered || error == QNetworkReply::NoError) {
-        const QByteArray text = reply->read(m_maxBytes + 1);
+        if (!readAnswer())
+            return;
+        const QByteArray text = std::exchange(m_answer, QByteArray());
         end([this, text] {
-            if (text.size() > m_maxBytes) {
-                if (m_outcomes.unreadable)
-                    m_outcomes.unreadable(QStringLiteral("the answer is larger than a level file can be"));
-            } else if (m_outcomes.answered) {
+            if (m_outcomes.answered)
                 m_outcomes.answered(text);
-            }
         });
         return;
     }

@@ -12,7 +12,8 @@ class QUrl;
 namespace flumora {
 
 // One GET of a level file from the level server, timed on the game's clock (the network's own
-// time-out would run on wall time). Each request ends in exactly one outcome; the request has
+// time-out would run on wall time). The answer is read as it arrives, and the request ends as
+// soon as it passes the size limit (or announces a size beyond it). Each request ends in exactly one outcome; the request has
 // ended when its outcome runs, so the outcome may start the next one. An answer that arrives
 // after the outcome or after cancel() is not heard.
 class LevelServerRequest {
@@ -42,6 +43,9 @@ public:
 
 private:
     void onFinished();
+    // Takes what has arrived of the answer; past the limit, ends the request (false).
+    bool readAnswer();
+    void tooLarge();
     // Ends the request without a word, then runs the outcome.
     template <class F>
     void end(F outcome);
@@ -51,6 +55,8 @@ private:
     qint64 m_maxBytes;
     std::unique_ptr<QNetworkAccessManager> m_network;
     QNetworkReply* m_reply = nullptr;
+    // What has arrived of the answer, never more than the limit and a byte.
+    QByteArray m_answer;
     std::uint64_t m_timeout = 0;
 };
 

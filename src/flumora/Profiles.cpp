@@ -54,6 +54,30 @@ QVariantMap Profiles::toExternalForm() const
     return QVariantMap{{kGameProfiles, gameStates}, {kActiveProfile, activeProfile}};
 }
 
+QString Profiles::problemWithForm(const QVariantMap& form)
+{
+    const auto stored = form.constFind(kGameProfiles);
+    if (stored == form.constEnd())
+        return QStringLiteral("no profiles");
+    if (stored->typeId() != QMetaType::QVariantMap)
+        return QStringLiteral("the profiles are not a record");
+    const QVariantMap states = stored->toMap();
+    if (states.isEmpty())
+        return QStringLiteral("no profile");
+    for (auto it = states.cbegin(); it != states.cend(); ++it) {
+        if (it.value().typeId() != QMetaType::QVariantMap)
+            return QStringLiteral("profile \"%1\" is not a progress record").arg(it.key().left(40));
+        if (const QString problem = GameStateModel::problemWithForm(it.value().toMap()); !problem.isEmpty())
+            return QStringLiteral("profile \"%1\": %2").arg(it.key().left(40), problem);
+    }
+    const QVariant active = form.value(kActiveProfile);
+    if (active.typeId() != QMetaType::QString)
+        return QStringLiteral("no active profile");
+    if (!states.contains(active.toString()))
+        return QStringLiteral("the active profile \"%1\" has no progress stored").arg(active.toString().left(40));
+    return QString();
+}
+
 void Profiles::loadExternalForm(const QVariantMap& form)
 {
     const auto stored = form.constFind(kGameProfiles);

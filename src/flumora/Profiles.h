@@ -27,6 +27,10 @@ public:
     // Takes "gameProfiles" whole and selects "activeProfile"; a form without "gameProfiles"
     // changes nothing. Entries that are not records are dropped (logged).
     void loadExternalForm(const QVariantMap& form) override;
+    // What is wrong with a stored profiles record, as the store checks it before anything is
+    // loaded: it names its profiles, each with a whole progress form, and its active profile
+    // among them (as the game always writes it). An empty text when nothing is.
+    static QString problemWithForm(const QVariantMap& form);
 
     QVariantMap gameStates;
     QString activeProfile;

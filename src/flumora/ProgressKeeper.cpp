@@ -96,13 +96,22 @@ void ProgressKeeper::replay(unsigned index, const QString& difficulty)
 
 void ProgressKeeper::fitToCollection(unsigned collectionLength)
 {
-    if (m_model->levelIndex() < collectionLength)
-        return;
-    if (m_play != Play::None) {
-        qCWarning(lcKeeper) << "the level in play lies past the end of the collection; it is left";
-        leaveLevel();
+    if (m_model->levelIndex() >= collectionLength) {
+        if (m_play != Play::None) {
+            qCWarning(lcKeeper) << "the level in play lies past the end of the collection; it is left";
+            leaveLevel();
+        }
+        moveIndex(0);
     }
-    moveIndex(0);
+    // Results beyond the collection belong to no level: they are dropped, not carried from save
+    // to save (an unreadable collection, of no levels, drops nothing).
+    const unsigned results = resultCount(*m_model);
+    if (collectionLength > 0 && m_model->cutLevelMetrics(collectionLength))
+        qCWarning(lcKeeper).noquote() << QStringLiteral("the progress holds %1 results for a collection of %2 levels; "
+                                                        "the %3 beyond it are dropped")
+                                             .arg(results)
+                                             .arg(collectionLength)
+                                             .arg(results - collectionLength);
 }
 
 void ProgressKeeper::startLevel(unsigned index)

@@ -53,7 +53,8 @@ public:
     // The trophy room's choice: that level on that difficulty, the stored index and difficulty
     // left as they are.
     void replay(unsigned index, const QString& difficulty);
-    // A level index at or past the end of a newly read collection becomes 0.
+    // A level index at or past the end of a newly read collection becomes 0, and results beyond
+    // its end are dropped (with a log line).
     void fitToCollection(unsigned collectionLength);
 
     // Starts the level at that index: as a replay, its earlier result held, when it has one;

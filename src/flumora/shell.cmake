@@ -13,6 +13,7 @@ list(APPEND FLUMORA_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/LevelServerRequest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Profiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProgressKeeper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SavedRecords.cpp
 )
 
 # The preloader, the splash, the banner-ad driver with its event, and the dialog base with the

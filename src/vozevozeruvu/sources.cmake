@@ -6,6 +6,9 @@ list(APPEND VOZEVOZERUVU_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/utils/SoundManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/MusicTrack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/MusicChannel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/Ramp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/Limiter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utils/SoundMixer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utils/EventLatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mvc/Subject.h
   ${CMAKE_CURRENT_LIST_DIR}/mvc/Model.h

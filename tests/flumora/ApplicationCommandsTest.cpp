@@ -69,13 +69,27 @@ TEST_F(ApplicationCommands, AcceptingTheProfilesDialogSwitchesThePlayerAndTellsT
     EXPECT_EQ(flumora::UIManager::getInstance().getModal("profileModal"), dialog);
     EXPECT_TRUE(dialog->parent());
 
-    // Choose Ann's row, then accept.
+    // Add Bo, choose Ann's row, then accept.
+    ASSERT_TRUE(app().profileModal()->listBox()->addItem({"Bo"}));
     const auto& rows = app().profileModal()->listBox()->items();
     const auto ann = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row->label() == "Ann"; });
     ASSERT_NE(ann, rows.end());
     clickOn(**ann);
+    // What the application's own handling of "accept" finds: the profiles already switched by the
+    // dialog, and nothing in the event to switch them again.
+    QString profileAtAccept;
+    std::optional<QVariantMap> paramsAtAccept;
+    dialog->on<flumora::UIEvent>(
+        flumora::UIEvent::BUTTON_SELECT,
+        [&](flumora::UIEvent& e) {
+            profileAtAccept = app().getProfileId();
+            paramsAtAccept = e.params;
+        },
+        false, 1);
     clickOn(*app().profileModal()->getButtonList().at(0));
 
+    EXPECT_EQ(profileAtAccept, "Ann");
+    EXPECT_TRUE(!paramsAtAccept || paramsAtAccept->isEmpty());
     EXPECT_FALSE(app().profileModal());
     EXPECT_FALSE(dialog->parent()) << "taken off the display";
     EXPECT_EQ(app().getProfileId(), "Ann");
@@ -85,6 +99,8 @@ TEST_F(ApplicationCommands, AcceptingTheProfilesDialogSwitchesThePlayerAndTellsT
     EXPECT_EQ(storedProfiles().value("activeProfile").toString(), "Ann");
     EXPECT_EQ(storedProfiles().value("gameProfiles").toMap().value("Player 1").toMap().value("levelMetrics").toList().size(), 2)
         << "the other profile keeps its progress";
+    EXPECT_EQ(storedProfiles().value("gameProfiles").toMap().keys(), QStringList({"Ann", "Bo", "Player 1"}))
+        << "the row added in the dialog is a profile now";
 }
 
 TEST_F(ApplicationCommands, CancellingTheProfilesDialogLeavesTheStoredProfilesAlone)

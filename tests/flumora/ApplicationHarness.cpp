@@ -21,6 +21,7 @@
 #include "vozevozeruvu/savestate/SOSaveStateManagerImpl.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <QFile>
+#include <algorithm>
 #include <cmath>
 
 namespace apptest {
@@ -116,6 +117,34 @@ void ApplicationHarness::useLevels(const QString& xml)
     m_levels->kind = vozevozeruvu::Asset::Kind::Text;
     m_levels->path = path;
     Application::setCampaignLevels(m_levels.get());
+}
+
+namespace {
+void keepLine(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    LogCapture::lines().append(message);
+}
+} // namespace
+
+LogCapture::LogCapture() : m_previous(qInstallMessageHandler(keepLine))
+{
+    lines().clear();
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(m_previous);
+}
+
+QStringList& LogCapture::lines()
+{
+    static QStringList all;
+    return all;
+}
+
+bool LogCapture::has(const QString& part) const
+{
+    return std::any_of(lines().cbegin(), lines().cend(), [&part](const QString& line) { return line.contains(part); });
 }
 
 bool writeStoredRecord(const QString& directory, const QString& key, const QVariantMap& form)

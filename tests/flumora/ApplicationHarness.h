@@ -154,6 +154,19 @@ private:
     std::weak_ptr<flumora::LevelModel> m_finishedLevel;
 };
 
+// Everything the program logs while it lives (the previous handler is back when it goes).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    static QStringList& lines();
+    // Whether a line holds that text.
+    bool has(const QString& part) const;
+
+private:
+    QtMessageHandler m_previous;
+};
+
 // Writes a record into the game's store in that folder, as an earlier run would have left it.
 bool writeStoredRecord(const QString& directory, const QString& key, const QVariantMap& form);
 

@@ -7,6 +7,7 @@
 #include "flumora/level/xml/LevelValidator.h"
 #include "runtime/BitmapData.h"
 #include "runtime/PictureLimit.h"
+#include "support/LevelEncodings.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QTcpServer>
@@ -14,13 +15,17 @@
 
 using namespace apptest;
 using flumora::Application;
+using testsupport::declaring;
+using testsupport::inEbcdic;
 
 namespace {
 
 // A level server that answers every request the way the test tells it to.
 class FakeLevelServer {
 public:
-    enum class Mode { Answer, Hold, Drop };
+    // Stream: an answer of `streamBytes`, written as fast as the connection takes it, with its
+    // length announced when `announceLength` says so; `streamed` counts what the connection took.
+    enum class Mode { Answer, Hold, Drop, Stream };
 
     FakeLevelServer()
     {
@@ -42,6 +47,9 @@ public:
     }
 
     Mode mode = Mode::Answer;
+    qint64 streamBytes = 0;
+    bool announceLength = false;
+    qint64 streamed = 0;
     int status = 200;
     QByteArray body;
     QList<QByteArray> requests;
@@ -61,9 +69,35 @@ private:
                 socket->abort();
             else if (mode == Mode::Hold)
                 m_held.append(socket);
+            else if (mode == Mode::Stream)
+                stream(socket);
             else
                 answer(socket);
         });
+    }
+    void stream(QTcpSocket* socket)
+    {
+        QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n";
+        if (announceLength)
+            head += "Content-Length: " + QByteArray::number(streamBytes) + "\r\n";
+        socket->write(head + "\r\n");
+        auto* left = new qint64(streamBytes);
+        QObject::connect(socket, &QObject::destroyed, [left] { delete left; });
+        const auto more = [socket, left] {
+            static const QByteArray piece = QByteArray("<a/>").repeated(64 * 1024);
+            while (*left > 0 && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < piece.size()) {
+                const qint64 n = std::min<qint64>(*left, piece.size());
+                socket->write(piece.constData(), n);
+                *left -= n;
+            }
+            if (*left == 0)
+                socket->disconnectFromHost();
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, more](qint64 n) {
+            streamed += n;
+            more();
+        });
+        more();
     }
     void answer(QTcpSocket* socket)
     {
@@ -102,26 +136,6 @@ QByteArray dailyLevelsWith(const QByteArray& from, const QByteArray& to)
     EXPECT_GE(at, 0) << from.constData();
     return text.replace(at, from.size(), to);
 }
-
-// Everything the program logs while it lives, the lines of the level checks among it.
-class LogCapture {
-public:
-    LogCapture() : m_previous(qInstallMessageHandler(keep)) { lines().clear(); }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    static QStringList& lines()
-    {
-        static QStringList all;
-        return all;
-    }
-    bool has(const QString& part) const
-    {
-        return std::any_of(lines().cbegin(), lines().cend(), [&part](const QString& line) { return line.contains(part); });
-    }
-
-private:
-    static void keep(QtMsgType, const QMessageLogContext&, const QString& message) { lines().append(message); }
-    QtMessageHandler m_previous;
-};
 
 } // namespace
 
@@ -288,6 +302,33 @@ TEST_F(ApplicationLotd, ProgressIsShownAsAPercentage)
     }
 }
 
+// An answer larger than a level file can be is refused as soon as it passes the limit, or at once
+// when its length says so: it was once taken whole into memory (100 MB and more) first.
+TEST_F(ApplicationLotd, AnAnswerPastTheSizeLimitIsRefusedAsSoonAsItPassesIt)
+{
+    constexpr qint64 answerBytes = 100 * 1024 * 1024;
+    for (const bool announced : {true, false}) {
+        SCOPED_TRACE(announced ? "its length announced" : "no length announced");
+        server.mode = FakeLevelServer::Mode::Stream;
+        server.streamBytes = answerBytes;
+        server.announceLength = announced;
+        server.streamed = 0;
+        launch();
+        startRun();
+        ASSERT_TRUE(pumpNetwork([&] { return !app().isLoadingLevels(); }));
+        EXPECT_EQ(status(), "Connection error.  Check firewall.  Loading cached levels.");
+        // What the connection took in the meantime: the limit and what the system's socket buffers hold.
+        pumpNetwork([] { return false; }, 2000);
+        EXPECT_LT(server.streamed, Application::MAX_REMOTE_LEVEL_BYTES + 24 * 1024 * 1024) << server.streamed;
+        if (announced) {
+            EXPECT_LT(server.streamed, 24 * 1024 * 1024) << "refused on its announced length";
+        }
+        ASSERT_TRUE(waitForLevelStart());
+        EXPECT_EQ(app().levelModel()->title, fallbackLevels().value(0).title);
+        shutdownRun();
+    }
+}
+
 // Answers made to freeze the game or exhaust its memory, each met by its own check on the way from
 // the answer to the screen: it logs why, and either the cut level or the cached levels play. None
 // of them makes the game ask for a picture beyond the cap.
@@ -317,6 +358,28 @@ TEST_F(ApplicationLotd, HostileAnswersAreRefusedOrBoundedByTheirChecks)
          "a document type declaration", {}},
         {"a start delay of -3 s", dailyLevelsWith("<startDelay>100</startDelay>", "<startDelay>-3</startDelay>"),
          "a start delay of 4294967293 s", "Daily 2"},
+        // Declared in an encoding whose bytes hide the markup from the reader's count: each once
+        // held the game 54 s, expanded a document type, or read 900 000 elements.
+        {"levels nested 80 000 deep in EBCDIC",
+         declaring("IBM037", inEbcdic(QByteArray("<levelData>").repeated(80'000) + QByteArray("</levelData>").repeated(80'000))),
+         "a declared encoding \"IBM037\"", {}},
+        {"entities that grow a thousandfold in EBCDIC",
+         declaring("IBM037", inEbcdic("<!DOCTYPE r [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]><r>" +
+                                      QByteArray("&a;").repeated(200'000) + "</r>")),
+         "a declared encoding \"IBM037\"", {}},
+        {"900 000 elements in EBCDIC", declaring("IBM037", inEbcdic("<r>" + QByteArray("<a/>").repeated(900'000) + "</r>")),
+         "a declared encoding \"IBM037\"", {}},
+        {"levels nested 80 000 deep in UTF-7",
+         declaring("UTF-7", QByteArray("+ADw-levelData+AD4-").repeated(80'000) + QByteArray("+ADw-/levelData+AD4-").repeated(80'000)),
+         "a declared encoding \"UTF-7\"", {}},
+        {"UTF-16 declared, the rest in UTF-16",
+         [] {
+             const QString nested = QString("<levelData>").repeated(80'000) + QString("</levelData>").repeated(80'000);
+             return declaring("UTF-16", QByteArray(reinterpret_cast<const char*>(nested.utf16()), nested.size() * 2));
+         }(),
+         "a declared encoding \"UTF-16\"", {}},
+        {"honest levels declared in Latin-1", dailyLevelsWith("<?xml version=\"1.0\"?>", "<?xml version='1.0' encoding = 'ISO-8859-1' ?>"),
+         "a declared encoding \"ISO-8859-1\"", {}},
         {"a negative liquid speed", dailyLevelsWith("<liquidSpeed>100</liquidSpeed>", "<liquidSpeed>-5</liquidSpeed>"),
          "a liquid speed of -5", "Daily 2"},
     };

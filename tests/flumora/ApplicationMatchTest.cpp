@@ -7,6 +7,7 @@
 #include "flumora/display/entities/ScoreBlurb.h"
 #include "flumora/display/ui/AwardModal.h"
 #include "flumora/events/GameEvent.h"
+#include "flumora/events/ScoreEvent.h"
 #include "flumora/level/MatchController.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 
@@ -151,6 +152,48 @@ TEST_F(ApplicationMatch, TheMirrorSeriesTakesOverAndGivesItsAwardOnceAtFifty)
     ASSERT_TRUE(advanceUntil([&] { return app().matchModel() != m_wonModel.lock(); }));
     EXPECT_FALSE(flumora::UIManager::getInstance().getModal("awardModal"));
     EXPECT_EQ(storedInt("mirrorLevelIndex"), 50);
+}
+
+// Points a match controller sends are handled as the campaign's, and so never land in the
+// campaign result at the stored level index; every level's listening ends with it.
+TEST_F(ApplicationMatch, PointsFromTheMatchControllerLeaveTheCampaignResultsAloneAndGoWithTheirLevel)
+{
+    QVariantMap profiles = matchProfile(2);
+    QVariantMap form = profiles["gameProfiles"].toMap()["Player 1"].toMap();
+    const QVariantMap won{{"score", 700}, {"moves", 4}, {"time", 9000}, {"trophy", "GoldTrophy"}, {"pipes", 5}};
+    form["levelMetrics"] = QVariantList{won, won};
+    form["levelIndex"] = 1;
+    profiles["gameProfiles"] = QVariantMap{{"Player 1", form}};
+    storeRecord("profiles", profiles);
+    launch();
+    startMatch();
+    const auto metrics = app().campaignStateModel()->getLevelMetrics();
+    const int total = app().campaignStateModel()->score();
+    ASSERT_EQ(metrics.size(), 2);
+
+    const auto first = app().matchController();
+    EXPECT_EQ(first->listenerCount(flumora::ScoreEvent::GAIN_SCORE), 1) << "the flow listens for points";
+    flumora::ScoreEvent points(flumora::ScoreEvent::GAIN_SCORE, 50);
+    first->dispatchEvent(points);
+    EXPECT_EQ(app().campaignStateModel()->getLevelMetrics(), metrics);
+    EXPECT_EQ(app().campaignStateModel()->score(), total);
+
+    winMatchLevel();
+    ASSERT_TRUE(waitForMatchStart());
+    EXPECT_EQ(first->listenerCount(flumora::ScoreEvent::GAIN_SCORE), 0) << "the won level's controller is left";
+    const auto second = app().matchController();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(second->listenerCount(flumora::ScoreEvent::GAIN_SCORE), 1);
+
+    ASSERT_TRUE(pressPause());
+    clickOn(*app().pauseMenu()->btnMenu());
+    confirmQuestion();
+    ASSERT_TRUE(advanceUntil([&] { return app().titleScreen() != nullptr; }));
+    EXPECT_EQ(second->listenerCount(flumora::ScoreEvent::GAIN_SCORE), 0) << "leaving the series stops listening";
+    EXPECT_EQ(second->listenerCount(flumora::GameEvent::LEVEL_WIN), 0);
+    second->dispatchEvent(points);
+    EXPECT_EQ(app().campaignStateModel()->getLevelMetrics(), metrics);
+    EXPECT_EQ(storedProgress().value("levelMetrics").toList(), QVariantList({won, won}));
 }
 
 TEST_F(ApplicationMatch, PauseHoldsTheMatchAndTheTitleContinuesTheSeriesWhereItStopped)

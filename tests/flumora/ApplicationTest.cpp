@@ -110,9 +110,9 @@ TEST_F(ApplicationTest, StoredSettingsAreAppliedAtStartUp)
     const Case cases[] = {
         {"nothing stored: defaults, aspect from the host", std::nullopt, 0.46, 1, false},
         {"muted", QVariantMap{{"isMuted", true}, {"musicVolume", 0.8}}, 0, 0, true},
-        {"volumes out of range and ill-typed keys",
-         QVariantMap{{"musicVolume", 5}, {"soundVolume", "loud"}, {"isMuted", "no"}, {"aspectCorrection", false}}, 1, 1,
-         false},
+        {"a record the game never writes (volumes out of range, ill-typed keys) is damaged: the defaults",
+         QVariantMap{{"musicVolume", 5}, {"soundVolume", "loud"}, {"isMuted", "no"}, {"aspectCorrection", true}}, 0.46,
+         1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,6 +13,7 @@
 #include <QtEndian>
 #include <cstring>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace apptest;
 using flumora::Application;
@@ -128,10 +129,18 @@ protected:
     }
 
     // Starts the real game with its home in `home` and the store in `storeDir`, its touches
-    // coming from `port`, its logging as `rules` say.
+    // coming from `port`, its logging as `rules` say; with a file-size limit (ulimit -f) of that
+    // many bytes when one is given.
     void startGame(QProcess& game, const QTemporaryDir& home, const QString& dataDir, quint16 port,
-                   const QString& rules = {})
+                   const QString& rules = {}, rlim_t fileSizeLimit = 0)
     {
+        if (fileSizeLimit > 0)
+            game.setChildProcessModifier([fileSizeLimit] {
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = fileSizeLimit;
+                setrlimit(RLIMIT_FSIZE, &limit);
+            });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
         env.insert("XDG_DATA_HOME", dataDir);
@@ -213,8 +222,8 @@ TEST_F(GameProcess, SigtermInTheMiddleOfALevelStoresTheProgressAndEndsTheGame)
     // What the store holds from here on is what the signal's exit path writes.
     ASSERT_TRUE(QFile::remove(store->filePath()));
     ASSERT_TRUE(terminateAndWait(game, said)) << "still running 10 s after SIGTERM\n" << said.toStdString();
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(game.exitCode(), 0);
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(game.exitCode(), 0) << said.toStdString();
 
     const auto profiles = vozevozeruvu::SOSaveStateManagerImpl::create(Application::APP_ID + Application::VERSION, storeDir)
                               ->storedForm("profiles");
@@ -247,4 +256,60 @@ TEST_F(GameProcess, SigtermDuringTheStoryEndsTheGameCleanly)
     ASSERT_TRUE(terminateAndWait(game, said)) << "still running 10 s after SIGTERM\n" << said.toStdString();
     EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said.toStdString();
     EXPECT_EQ(game.exitCode(), 0) << said.toStdString();
+}
+
+// Under a file-size limit smaller than the store, the exit save's write fails as on a full disk:
+// the game ends normally, the store is the one it found, and no new file is left beside it. The
+// limit's signal once killed the game in the middle of the save.
+TEST_F(GameProcess, ASaveUnderAFileSizeLimitFailsLikeAFullDiskAndTheGameEndsNormally)
+{
+    const QPointF row = firstMenuRow();
+    ASSERT_FALSE(row.isNull());
+    QTemporaryDir home;
+    const QString dataDir = home.filePath("data");
+    const QString storeDir = windowedStore(home);
+    ASSERT_FALSE(storeDir.isEmpty());
+    // Player 1 one level in, and the other profiles of a family that plays: some 125 KB.
+    QVariantMap states;
+    QVariantList full;
+    for (int i = 0; i < 100; ++i)
+        full.append(QVariantMap{{"score", 900}, {"moves", 2}, {"time", 3000}, {"trophy", "GoldTrophy"}, {"pipes", 5}});
+    for (const char* name : {"Ann", "Ben", "Cleo", "Dan", "Eve"}) {
+        QVariantMap done = flumora::GameStateModel::getEmptyForm();
+        done["levelMetrics"] = full;
+        done["levelIndex"] = 100;
+        states[name] = done;
+    }
+    QVariantMap progress = flumora::GameStateModel::getEmptyForm();
+    progress["levelMetrics"] = QVariantList{full.first()};
+    progress["levelIndex"] = 1;
+    states["Player 1"] = progress;
+    ASSERT_TRUE(writeStoredRecord(storeDir, "profiles", {{"gameProfiles", states}, {"activeProfile", "Player 1"}}));
+    auto store = vozevozeruvu::SOSaveStateManagerImpl::create(Application::APP_ID + Application::VERSION, storeDir);
+    const QByteArray before = [&] {
+        QFile f(store->filePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_GT(before.size(), 100 * 1024);
+    const QStringList filesBefore = QDir(storeDir).entryList(QDir::Files);
+
+    const quint16 port = freeUdpPort();
+    ASSERT_NE(port, 0);
+    QProcess game;
+    startGame(game, home, dataDir, port, {}, 16 * 1024);
+    ASSERT_TRUE(game.waitForStarted(10000));
+    const Reaper reaper{game};
+
+    QByteArray said;
+    ASSERT_TRUE(tapUntil(game, port, row, "AdMob.showAd(", said)) << said.toStdString();
+    ASSERT_TRUE(terminateAndWait(game, said)) << "still running 10 s after SIGTERM\n" << said.toStdString();
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said.toStdString();
+    EXPECT_EQ(game.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.contains("File too large")) << "the failed save is logged\n" << said.toStdString();
+
+    QFile after(store->filePath());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before) << "the store is the one the game found";
+    EXPECT_EQ(QDir(storeDir).entryList(QDir::Files).join(' ').toStdString(), filesBefore.join(' ').toStdString())
+        << "no new file is left beside it";
 }

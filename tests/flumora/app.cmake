@@ -10,6 +10,7 @@ list(APPEND FLUMORA_SCENARIOS
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationHarness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationScenarioTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationProgressTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ApplicationStoreTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationMatchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationLotdTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationMilestonesTest.cpp

@@ -2,4 +2,5 @@
 list(APPEND FLUMORA_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/display/FontLibraryTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/display/AudioAssetsTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display/MixedSoundTest.cpp
 )

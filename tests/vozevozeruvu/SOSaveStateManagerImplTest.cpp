@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/resource.h>
@@ -268,7 +269,7 @@ TEST(Store, AStoreLeftByAnEarlierVersionOfTheGameLoadsAndSavesOn)
 }
 
 // The disk faults a save can meet, each failing the file it names.
-enum class Fault { Full, Lies, SyncFails, CreateFails, RenameFails };
+enum class Fault { Full, Lies, SyncFails, CreateFails, RenameFails, ReadForbidden };
 
 class FailingDisk : public StoreFileLayer {
 public:
@@ -278,9 +279,12 @@ public:
 
     int open(const QString& path, int flags, int mode) override
     {
-        if (fault == Fault::CreateFails && hits(path)) {
-            errno = ENOSPC;
-            return -1;
+        const bool reading = (flags & O_ACCMODE) == O_RDONLY;
+        if ((fault == Fault::CreateFails && !reading) || (fault == Fault::ReadForbidden && reading)) {
+            if (hits(path)) {
+                errno = fault == Fault::CreateFails ? ENOSPC : EACCES;
+                return -1;
+            }
         }
         const int fd = StoreFileLayer::open(path, flags, mode);
         m_paths[fd] = path;
@@ -352,6 +356,7 @@ struct FaultCase {
     qint64 room;
     bool saved;
     const char* logged;
+    StoreFault told; // what the store says went wrong
     friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -369,15 +374,19 @@ TEST_P(DiskFault, LeavesTheStoreWholeAndSaysSo)
     disk->room = c.room;
     StoreLog::lines().clear();
     bool ok = false;
+    StoreFault told = StoreFault::Other;
     {
         StoreLog log;
         FormRecord next;
         next.form = {{QStringLiteral("levelIndex"), 14}, {QStringLiteral("padding"), QString(3000, u'x')}};
-        ok = SOSaveStateManagerImpl::create(kStore, before.dir.path(), disk)->saveState(next, QStringLiteral("profiles"));
+        auto store = SOSaveStateManagerImpl::create(kStore, before.dir.path(), disk);
+        ok = store->saveState(next, QStringLiteral("profiles"));
+        told = store->lastFault();
     }
     disk->victim.clear();
 
     EXPECT_EQ(ok, c.saved);
+    EXPECT_EQ(told, c.told);
     EXPECT_TRUE(StoreLog::text().contains(QString::fromLatin1(c.logged))) << StoreLog::text().toStdString();
     EXPECT_TRUE(before.strayFiles().isEmpty()) << before.strayFiles().join(u' ').toStdString();
     FormRecord back;
@@ -398,14 +407,22 @@ TEST_P(DiskFault, LeavesTheStoreWholeAndSaysSo)
 INSTANTIATE_TEST_SUITE_P(
     Saves, DiskFault,
     ::testing::Values(
-        FaultCase{"the disk fills up part-way through", Fault::Full, ".json.new", 100, false, "No space left on device"},
-        FaultCase{"the disk is full from the first byte", Fault::Full, ".json.new", 0, false, "No space left on device"},
-        FaultCase{"a write is taken and never stored", Fault::Lies, ".json.new", 0, false, "does not hold what was written"},
-        FaultCase{"syncing to the device fails", Fault::SyncFails, ".json.new", 0, false, "syncing to the device failed"},
-        FaultCase{"the new file cannot be made", Fault::CreateFails, ".json.new", 0, false, "cannot create"},
-        FaultCase{"the new file cannot take the store's name", Fault::RenameFails, ".json.new", 0, false, "cannot rename"},
+        FaultCase{"the disk fills up part-way through", Fault::Full, ".json.new", 100, false, "No space left on device",
+                  StoreFault::DiskFull},
+        FaultCase{"the disk is full from the first byte", Fault::Full, ".json.new", 0, false, "No space left on device",
+                  StoreFault::DiskFull},
+        FaultCase{"a write is taken and never stored", Fault::Lies, ".json.new", 0, false, "does not hold what was written",
+                  StoreFault::Other},
+        FaultCase{"syncing to the device fails", Fault::SyncFails, ".json.new", 0, false, "syncing to the device failed",
+                  StoreFault::Other},
+        FaultCase{"the new file cannot be made", Fault::CreateFails, ".json.new", 0, false, "cannot create",
+                  StoreFault::DiskFull},
+        FaultCase{"the new file cannot take the store's name", Fault::RenameFails, ".json.new", 0, false, "cannot rename",
+                  StoreFault::Other},
+        FaultCase{"the store may not be read: nothing is written over it", Fault::ReadForbidden, ".json", 0, false,
+                  "cannot read store file", StoreFault::NoPermission},
         FaultCase{"only the new store fits: the save before stays older", Fault::Full, ".previous.new", 10, true,
-                  "keeping the save before this one"}));
+                  "keeping the save before this one", StoreFault::None}));
 
 TEST(Store, AWriteBeyondWhatTheFileSystemTakesLeavesTheOldFileWhole)
 {
@@ -537,10 +554,12 @@ TEST(Store, AStoreThatCannotBeOpenedIsLeftAloneAndTheSaveBeforeItIsRead)
         }
         auto store = SOSaveStateManagerImpl::create(kStore, disk.dir.path());
         EXPECT_EQ(store->recovery(), StoreRecovery::RestoredPrevious);
+        EXPECT_EQ(store->unreadable(), folder ? StoreFault::NotAFile : StoreFault::NoPermission) << "not damaged";
         FormRecord loaded;
         ASSERT_TRUE(store->loadState(QStringLiteral("profiles"), loaded));
         EXPECT_EQ(loaded.form, disk.a.form);
         EXPECT_FALSE(store->saveState(loaded, QStringLiteral("gameConfig"))) << "nothing is written over it";
+        EXPECT_EQ(store->lastFault(), store->unreadable());
         EXPECT_TRUE(disk.strayFiles().isEmpty());
         if (folder) {
             EXPECT_TRUE(QFileInfo(disk.path).isDir());
@@ -549,6 +568,80 @@ TEST(Store, AStoreThatCannotBeOpenedIsLeftAloneAndTheSaveBeforeItIsRead)
             EXPECT_EQ(readAll(disk.path), disk.storeBytes);
         }
     }
+}
+
+// Rules for the tests: "profiles" must hold "ok": true; files up to 600 bytes.
+StoreRules strictRules()
+{
+    StoreRules rules;
+    rules.checks[QStringLiteral("profiles")] = [](const QVariantMap& form) {
+        return form.value(QStringLiteral("ok")) == QVariant(true) ? QString() : QStringLiteral("not ok");
+    };
+    rules.maxFileBytes = 600;
+    return rules;
+}
+
+// A file whose records break the store's rules is damaged like one cut short: it is set aside
+// whole, the generation before it is read, and only a file that passed the rules is kept as the
+// generation before the next save.
+TEST(Store, AFileThatBreaksTheRulesIsDamagedLikeOneCutShort)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"a form that fails its check", R"({"profiles": {"ok": false}})", true},
+        {"a checked entry that is not a record", R"({"profiles": 5})", true},
+        {"larger than the store takes", "{\"profiles\": {\"ok\": true}, \"pad\": \"" + QByteArray(600, 'x') + "\"}", true},
+        {"an entry without a check may hold anything", R"({"profiles": {"ok": true}, "gameData": 5})", false},
+        {"a checked entry may be absent", R"({"gameConfig": {"v": 1}})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(SOSaveStateManagerImpl::fileNameFor(kStore));
+        const QByteArray before = R"({"profiles": {"ok": true, "n": 1}})";
+        writeAll(path + QStringLiteral(".previous"), before);
+        writeAll(path, c.bytes);
+
+        auto store = SOSaveStateManagerImpl::create(kStore, dir.path(), nullptr, strictRules());
+        EXPECT_EQ(store->recovery(), c.damaged ? StoreRecovery::RestoredPrevious : StoreRecovery::None);
+        EXPECT_EQ(store->unreadable(), StoreFault::None);
+        const QStringList aside = asideFiles(dir.path(), QFileInfo(path).fileName());
+        EXPECT_EQ(aside.size(), c.damaged ? 2 : 1) << aside.join(u' ').toStdString();
+        FormRecord other;
+        other.form = {{QStringLiteral("v"), 2}};
+        ASSERT_TRUE(store->saveState(other, QStringLiteral("gameConfig")));
+        EXPECT_EQ(readAll(path + QStringLiteral(".previous")), c.damaged ? before : c.bytes)
+            << "only a file that passed the rules becomes the generation before";
+        if (c.damaged) {
+            FormRecord profiles;
+            ASSERT_TRUE(store->loadState(QStringLiteral("profiles"), profiles));
+            EXPECT_EQ(profiles.form.value(QStringLiteral("n")).toInt(), 1) << "the generation before is read";
+        }
+    }
+}
+
+TEST(Store, ASaveLargerThanTheStoreTakesIsNotWritten)
+{
+    QTemporaryDir dir;
+    auto store = SOSaveStateManagerImpl::create(kStore, dir.path(), nullptr, strictRules());
+    FormRecord record;
+    record.form = {{QStringLiteral("ok"), true}};
+    ASSERT_TRUE(store->saveState(record, QStringLiteral("profiles")));
+    const QByteArray saved = readAll(store->filePath());
+    record.form.insert(QStringLiteral("pad"), QString(600, u'x'));
+    StoreLog::lines().clear();
+    {
+        StoreLog log;
+        EXPECT_FALSE(store->saveState(record, QStringLiteral("profiles")));
+    }
+    EXPECT_EQ(store->lastFault(), StoreFault::TooLarge);
+    EXPECT_TRUE(StoreLog::text().contains(QStringLiteral("more than the 600 it may"))) << StoreLog::text().toStdString();
+    EXPECT_EQ(readAll(store->filePath()), saved) << "the next start would have called it damaged";
+    EXPECT_TRUE(asideFiles(dir.path(), QFileInfo(store->filePath()).fileName()).isEmpty());
 }
 
 TEST(Store, FileNamesStayInTheFolderAndKeepNamesApart)

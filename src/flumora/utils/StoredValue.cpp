@@ -22,6 +22,14 @@ bool StoredValue::isNumber(const QVariant& v)
     }
 }
 
+bool StoredValue::isWhole(const QVariant& v, double min, double max)
+{
+    if (!isNumber(v))
+        return false;
+    const double d = v.toDouble();
+    return d == std::trunc(d) && d >= min && d <= max;
+}
+
 bool StoredValue::isString(const QVariant& v)
 {
     return v.typeId() == QMetaType::QString;

@@ -9,6 +9,8 @@ class StoredValue {
 public:
     // A finite number of any of the numeric types a stored form can hold.
     static bool isNumber(const QVariant& v);
+    // A number without a fraction from `min` to `max`.
+    static bool isWhole(const QVariant& v, double min, double max);
     static bool isString(const QVariant& v);
     // A list of values or of strings.
     static bool isList(const QVariant& v);

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 Q_LOGGING_CATEGORY(lcStateStore, "vozevozeruvu.savestate")
 
@@ -24,10 +25,34 @@ QString& directoryOverride()
     return dir;
 }
 
+std::shared_ptr<StoreFileLayer>& fileLayerOverride()
+{
+    static std::shared_ptr<StoreFileLayer> files;
+    return files;
+}
+
 // The step that failed, with the system's reason.
 QString systemError(const QString& step, int error)
 {
     return step + QStringLiteral(": ") + qt_error_string(error);
+}
+
+StoreFault faultFor(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: // a file-size limit stops a save as a full disk does
+        return StoreFault::DiskFull;
+    case EACCES:
+    case EPERM: // an immutable or append-only file
+    case EROFS:
+        return StoreFault::NoPermission;
+    case EISDIR:
+        return StoreFault::NotAFile;
+    default:
+        return StoreFault::Other;
+    }
 }
 } // namespace
 
@@ -41,6 +66,11 @@ QString SOSaveStateManagerImpl::storageDirectory()
 void SOSaveStateManagerImpl::setStorageDirectory(const QString& directory)
 {
     directoryOverride() = directory;
+}
+
+void SOSaveStateManagerImpl::setFileLayer(std::shared_ptr<StoreFileLayer> files)
+{
+    fileLayerOverride() = std::move(files);
 }
 
 QString SOSaveStateManagerImpl::fileNameFor(const QString& storeName)
@@ -64,25 +94,28 @@ QString SOSaveStateManagerImpl::fileNameFor(const QString& storeName)
     return safe + QStringLiteral(".json");
 }
 
-std::shared_ptr<SOSaveStateManagerImpl> SOSaveStateManagerImpl::create(const QString& storeName)
+std::shared_ptr<SOSaveStateManagerImpl> SOSaveStateManagerImpl::create(const QString& storeName, Rules rules)
 {
-    return create(storeName, storageDirectory());
+    return create(storeName, storageDirectory(), fileLayerOverride(), std::move(rules));
 }
 
 std::shared_ptr<SOSaveStateManagerImpl> SOSaveStateManagerImpl::create(const QString& storeName, const QString& directory,
-                                                                       std::shared_ptr<StoreFileLayer> files)
+                                                                       std::shared_ptr<StoreFileLayer> files, Rules rules)
 {
     const QString path = QDir(directory).filePath(fileNameFor(storeName));
-    return std::shared_ptr<SOSaveStateManagerImpl>(
-        new SOSaveStateManagerImpl(storeName, path, files ? std::move(files) : StoreFileLayer::system()));
+    return std::shared_ptr<SOSaveStateManagerImpl>(new SOSaveStateManagerImpl(
+        storeName, path, files ? std::move(files) : StoreFileLayer::system(), std::move(rules)));
 }
 
-SOSaveStateManagerImpl::SOSaveStateManagerImpl(QString storeName, QString path, std::shared_ptr<StoreFileLayer> files)
-    : m_storeName(std::move(storeName)), m_path(std::move(path)), m_files(std::move(files))
+SOSaveStateManagerImpl::SOSaveStateManagerImpl(QString storeName, QString path, std::shared_ptr<StoreFileLayer> files,
+                                               Rules rules)
+    : m_storeName(std::move(storeName)), m_path(std::move(path)), m_files(std::move(files)), m_rules(std::move(rules))
 {
     // A damaged file is found (and moved aside) as soon as the store opens; what that cost is
     // remembered for the player.
-    m_recovery = read().recovery;
+    const Snapshot opened = read();
+    m_recovery = opened.recovery;
+    m_unreadable = opened.unopenable;
     if (m_recovery == StoreRecovery::RestoredPrevious)
         qCWarning(lcStateStore).noquote() << "store" << m_storeName << "opens with the save before the last one, from"
                                           << previousFilePath();
@@ -103,32 +136,101 @@ bool SOSaveStateManagerImpl::moveAside(const QString& path, const QString& reaso
     for (int n = 1; QFileInfo::exists(target); ++n)
         target = path + QStringLiteral(".corrupt-") + stamp + u'-' + QString::number(n);
     if (QFile::rename(path, target)) {
-        qCWarning(lcStateStore).noquote() << "store file" << path << "is unreadable (" + reason + "); moved to" << target;
+        qCWarning(lcStateStore).noquote() << "store file" << path << "is damaged (" + reason + "); moved to" << target;
         return true;
     }
-    qCWarning(lcStateStore).noquote() << "store file" << path << "is unreadable (" + reason +
+    qCWarning(lcStateStore).noquote() << "store file" << path << "is damaged (" + reason +
                                              ") and could not be moved aside; it is left as it is and not written";
     return false;
 }
 
-std::optional<QJsonObject> SOSaveStateManagerImpl::readFile(const QString& path, std::optional<QByteArray>& bytes,
-                                                            QString& problem) const
+SOSaveStateManagerImpl::FileRead SOSaveStateManagerImpl::readFile(const QString& path) const
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        problem = file.errorString();
-        return std::nullopt;
+    FileRead found;
+    // Without blocking: a pipe in the store's place must not hold the game up.
+    const int fd = m_files->open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0);
+    if (fd < 0) {
+        const int error = errno;
+        found.problem = systemError(QStringLiteral("cannot open it"), error);
+        found.fault = faultFor(error);
+        return found;
     }
-    bytes = file.readAll();
+    const auto unopenable = [&](const QString& problem, StoreFault fault) {
+        found.problem = problem;
+        found.fault = fault;
+        m_files->close(fd);
+        return found;
+    };
+    const auto damaged = [&](const QString& problem) {
+        found.result = FileRead::Result::Damaged;
+        found.problem = problem;
+        m_files->close(fd);
+        return found;
+    };
+    struct stat info {};
+    if (m_files->status(fd, &info) != 0) {
+        const int error = errno;
+        return unopenable(systemError(QStringLiteral("cannot look at it"), error), faultFor(error));
+    }
+    if (!S_ISREG(info.st_mode))
+        return unopenable(QStringLiteral("it is not a file"), StoreFault::NotAFile);
+    // A file far larger than a store of these records grows to is not read at all: reading it
+    // would cost seconds and gigabytes.
+    const qint64 limit = m_rules.maxFileBytes;
+    const auto tooLarge = [&](qint64 size) {
+        return damaged(QStringLiteral("%1 bytes, more than the %2 a store of it holds").arg(size).arg(limit));
+    };
+    if (limit > 0 && qint64(info.st_size) > limit)
+        return tooLarge(qint64(info.st_size));
+    QByteArray bytes;
+    bytes.reserve(qsizetype(info.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 n = m_files->read(fd, chunk, qint64(sizeof chunk));
+        const int error = errno;
+        if (n < 0 && error == EINTR)
+            continue;
+        if (n < 0)
+            return unopenable(systemError(QStringLiteral("reading it failed"), error), faultFor(error));
+        if (n == 0)
+            break;
+        bytes.append(chunk, qsizetype(n));
+        if (limit > 0 && bytes.size() > limit)
+            return tooLarge(bytes.size()); // it grew while it was read
+    }
+    m_files->close(fd);
+    found.bytes = std::move(bytes);
+
+    found.result = FileRead::Result::Damaged;
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(*bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        problem = error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset);
-    else if (!doc.isObject())
-        problem = QStringLiteral("not a JSON object");
-    else
-        return doc.object();
-    return std::nullopt;
+    const QJsonDocument doc = QJsonDocument::fromJson(found.bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        found.problem = error.errorString() + QStringLiteral(" at offset ") + QString::number(error.offset);
+    } else if (!doc.isObject()) {
+        found.problem = QStringLiteral("not a JSON object");
+    } else {
+        found.contents = doc.object();
+        found.problem = ruleBroken(found.contents);
+        if (found.problem.isEmpty())
+            found.result = FileRead::Result::Whole;
+    }
+    return found;
+}
+
+QString SOSaveStateManagerImpl::ruleBroken(const QJsonObject& contents) const
+{
+    for (const auto& [key, check] : m_rules.checks) {
+        const auto it = contents.constFind(key);
+        if (it == contents.constEnd())
+            continue;
+        if (!it->isObject())
+            return QStringLiteral("its entry \"%1\" is not a record").arg(key);
+        if (!check)
+            continue;
+        if (const QString problem = check(it->toObject().toVariantMap()); !problem.isEmpty())
+            return QStringLiteral("its entry \"%1\": %2").arg(key, problem);
+    }
+    return QString();
 }
 
 SOSaveStateManagerImpl::Snapshot SOSaveStateManagerImpl::read()
@@ -136,77 +238,87 @@ SOSaveStateManagerImpl::Snapshot SOSaveStateManagerImpl::read()
     Snapshot snapshot;
     bool lost = false;
     if (QFileInfo::exists(m_path)) {
-        std::optional<QByteArray> bytes;
-        QString problem;
-        if (std::optional<QJsonObject> contents = readFile(m_path, bytes, problem)) {
-            snapshot.contents = std::move(*contents);
-            snapshot.storeBytes = bytes;
+        FileRead found = readFile(m_path);
+        if (found.result == FileRead::Result::Whole) {
+            snapshot.contents = std::move(found.contents);
+            snapshot.storeBytes = std::move(found.bytes);
             return snapshot;
         }
         lost = true;
-        if (!bytes) {
-            // It could not be opened at all: nothing says it is damaged, so it stays untouched.
-            qCWarning(lcStateStore).noquote() << "cannot open store file" << m_path + ": " + problem +
+        if (found.result == FileRead::Result::Unopenable) {
+            // Nothing says it is damaged: it stays untouched, and nothing is written over it.
+            qCWarning(lcStateStore).noquote() << "cannot read store file" << m_path + ": " + found.problem +
                                                      "; it is left as it is and not written";
             snapshot.writable = false;
-        } else if (!moveAside(m_path, problem)) {
+            snapshot.fault = found.fault;
+            snapshot.unopenable = found.fault;
+        } else if (!moveAside(m_path, found.problem)) {
             snapshot.writable = false;
+            snapshot.fault = StoreFault::Other;
         }
     }
     const QString previous = previousFilePath();
     if (QFileInfo::exists(previous)) {
-        std::optional<QByteArray> bytes;
-        QString problem;
-        if (std::optional<QJsonObject> contents = readFile(previous, bytes, problem)) {
-            snapshot.contents = std::move(*contents);
+        FileRead found = readFile(previous);
+        if (found.result == FileRead::Result::Whole) {
+            snapshot.contents = std::move(found.contents);
             snapshot.recovery = StoreRecovery::RestoredPrevious;
             return snapshot;
         }
         lost = true;
-        if (!bytes)
-            qCWarning(lcStateStore).noquote() << "cannot open store file" << previous + ": " + problem;
+        if (found.result == FileRead::Result::Unopenable)
+            qCWarning(lcStateStore).noquote() << "cannot read store file" << previous + ": " + found.problem;
         else
-            moveAside(previous, problem);
+            moveAside(previous, found.problem);
     }
     if (lost)
         snapshot.recovery = StoreRecovery::StartedEmpty;
     return snapshot;
 }
 
-QString SOSaveStateManagerImpl::writeDurably(const QString& path, const QByteArray& bytes)
+QString SOSaveStateManagerImpl::writeDurably(const QString& path, const QByteArray& bytes, StoreFault& fault)
 {
     // Written straight to the system, unbuffered, so that no failure can hide in a buffer that is
     // flushed later, and synced before anything relies on it.
     const int fd = m_files->open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) {
         const int error = errno;
+        fault = faultFor(error);
         return systemError(QStringLiteral("cannot create ") + path, error);
     }
     QString problem;
+    const auto failed = [&](const QString& step, int error) {
+        problem = systemError(step, error);
+        fault = faultFor(error);
+    };
     qint64 written = 0;
     while (problem.isEmpty() && written < bytes.size()) {
         const qint64 n = m_files->write(fd, bytes.constData() + written, bytes.size() - written);
         const int error = errno;
-        if (n > 0)
+        if (n > 0) {
             written += n;
-        else if (n < 0 && error == EINTR)
+        } else if (n < 0 && error == EINTR) {
             continue;
-        else if (n < 0)
-            problem = systemError(QStringLiteral("writing failed after %1 of %2 bytes").arg(written).arg(bytes.size()), error);
-        else
+        } else if (n < 0) {
+            failed(QStringLiteral("writing failed after %1 of %2 bytes").arg(written).arg(bytes.size()), error);
+        } else {
             problem = QStringLiteral("writing stopped after %1 of %2 bytes").arg(written).arg(bytes.size());
+            fault = StoreFault::Other;
+        }
     }
     if (problem.isEmpty() && m_files->sync(fd) != 0)
-        problem = systemError(QStringLiteral("syncing to the device failed"), errno);
+        failed(QStringLiteral("syncing to the device failed"), errno);
     if (m_files->close(fd) != 0 && problem.isEmpty())
-        problem = systemError(QStringLiteral("closing failed"), errno);
+        failed(QStringLiteral("closing failed"), errno);
     if (problem.isEmpty()) {
         QFile back(path);
         const QByteArray found = back.open(QIODevice::ReadOnly) ? back.readAll() : QByteArray();
-        if (found != bytes)
+        if (found != bytes) {
             problem = QStringLiteral("read back, the file does not hold what was written (%1 bytes found, %2 written)")
                           .arg(found.size())
                           .arg(bytes.size());
+            fault = StoreFault::Other;
+        }
     }
     return problem;
 }
@@ -215,7 +327,8 @@ void SOSaveStateManagerImpl::keepPrevious(const QByteArray& bytes)
 {
     const QString previous = previousFilePath();
     const QString fresh = previous + QStringLiteral(".new");
-    QString problem = writeDurably(fresh, bytes);
+    StoreFault fault = StoreFault::None;
+    QString problem = writeDurably(fresh, bytes, fault);
     if (problem.isEmpty() && m_files->rename(fresh, previous) != 0) {
         const int error = errno;
         problem = systemError(QStringLiteral("cannot rename it to ") + previous, error);
@@ -243,33 +356,48 @@ void SOSaveStateManagerImpl::syncFolder()
 
 bool SOSaveStateManagerImpl::write(const Snapshot& before, const QJsonObject& contents)
 {
-    if (!before.writable)
-        return false; // why was logged as the file was read
+    if (!before.writable) {
+        m_lastFault = before.fault; // why was logged as the file was read
+        return false;
+    }
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath())) {
         qCWarning(lcStateStore).noquote() << "cannot create the store folder" << info.absolutePath();
+        m_lastFault = QFileInfo(info.absolutePath()).exists() ? StoreFault::NotAFile : StoreFault::Other;
+        return false;
+    }
+    const QByteArray bytes = QJsonDocument(contents).toJson(QJsonDocument::Indented);
+    if (m_rules.maxFileBytes > 0 && bytes.size() > m_rules.maxFileBytes) {
+        // The next start would take it for damaged: it is not written.
+        qCWarning(lcStateStore).noquote() << "saving store file" << m_path << "failed: it would hold" << bytes.size()
+                                          << "bytes, more than the" << m_rules.maxFileBytes
+                                          << "it may; the store file is left as it was";
+        m_lastFault = StoreFault::TooLarge;
         return false;
     }
     // The new generation is whole on the device before it takes the store's name; until then the
     // store file is the one last saved.
-    const QByteArray bytes = QJsonDocument(contents).toJson(QJsonDocument::Indented);
     const QString fresh = m_path + QStringLiteral(".new");
-    QString problem = writeDurably(fresh, bytes);
+    StoreFault fault = StoreFault::None;
+    QString problem = writeDurably(fresh, bytes, fault);
     if (problem.isEmpty()) {
         if (before.storeBytes)
             keepPrevious(*before.storeBytes);
         if (m_files->rename(fresh, m_path) != 0) {
             const int error = errno;
             problem = systemError(QStringLiteral("cannot rename ") + fresh + QStringLiteral(" to it"), error);
+            fault = faultFor(error);
         }
     }
     if (!problem.isEmpty()) {
         m_files->remove(fresh);
         qCWarning(lcStateStore).noquote() << "saving store file" << m_path
                                           << "failed: " + problem + "; the store file is left as it was";
+        m_lastFault = fault == StoreFault::None ? StoreFault::Other : fault;
         return false;
     }
     syncFolder();
+    m_lastFault = StoreFault::None;
     return true;
 }
 
@@ -306,8 +434,10 @@ bool SOSaveStateManagerImpl::loadState(const QString& key, StateSaveable& record
 bool SOSaveStateManagerImpl::clearState(const QString& key)
 {
     const Snapshot before = read();
-    if (!before.contents.contains(key))
+    if (!before.contents.contains(key)) {
+        m_lastFault = before.writable ? StoreFault::None : before.fault;
         return before.writable;
+    }
     QJsonObject contents = before.contents;
     contents.remove(key);
     return write(before, contents);

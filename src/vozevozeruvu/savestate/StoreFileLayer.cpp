@@ -11,6 +11,16 @@ int StoreFileLayer::open(const QString& path, int flags, int mode)
     return ::open(QFile::encodeName(path).constData(), flags, mode);
 }
 
+qint64 StoreFileLayer::read(int fd, char* data, qint64 size)
+{
+    return ::read(fd, data, size_t(size));
+}
+
+int StoreFileLayer::status(int fd, struct stat* info)
+{
+    return ::fstat(fd, info);
+}
+
 qint64 StoreFileLayer::write(int fd, const char* data, qint64 size)
 {
     return ::write(fd, data, size_t(size));

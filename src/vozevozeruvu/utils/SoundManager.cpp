@@ -1,5 +1,5 @@
 #include "vozevozeruvu/utils/SoundManager.h"
-#include "vozevozeruvu/utils/MusicChannel.h"
+#include "vozevozeruvu/utils/SoundMixer.h"
 #include "runtime/Random.h"
 #include "runtime/Stage.h"
 #include "runtime/Timer.h"
@@ -30,11 +30,23 @@ bool tryOpen()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The mixer keeps the format asked for (SDL converts for a device that wants another):
+    // the mixing is done in 16-bit samples.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
+}
+
+const std::int16_t* samplesOf(const Mix_Chunk* chunk)
+{
+    return reinterpret_cast<const std::int16_t*>(chunk->abuf);
+}
+
+std::size_t framesOf(const Mix_Chunk* chunk, int channels)
+{
+    return chunk->alen / (sizeof(std::int16_t) * static_cast<std::size_t>(std::max(1, channels)));
 }
 
 QByteArray readAsset(const Asset& asset)
@@ -62,11 +74,10 @@ SoundManager::~SoundManager()
     if (!m_mixerOpen)
         return;
     Mix_HookMusic(nullptr, nullptr);
-    Mix_HaltChannel(-1);
+    m_mixer.reset();
     for (auto& [asset, chunk] : m_chunks)
         if (chunk)
             Mix_FreeChunk(chunk);
-    m_musicChannel.reset();
     m_music.clear(); // stops the decoders still at work
     Mix_CloseAudio();
     Mix_Quit();
@@ -91,16 +102,14 @@ void SoundManager::openAudio()
             qCWarning(lcSound).noquote() << "no audio device (" + reason + ") and no dummy driver; running silent";
     }
     if (m_mixerOpen) {
-        Mix_AllocateChannels(kChannels);
-        Mix_ReserveChannels(kNarrationChannel + 1);
-        Mix_Volume(-1, mixVolume(m_soundVolume));
-        // Music plays from decoded tracks through the mixer's music hook, in the mixer's format.
-        Uint16 format = MIX_DEFAULT_FORMAT;
+        // Effects, narration and music are all mixed in the SoundMixer, from the mixer's music
+        // hook; the mixer's own channels play nothing.
+        Uint16 format = AUDIO_S16SYS;
         Mix_QuerySpec(&m_output.rate, &format, &m_output.channels);
         m_output.sampleFormat = format;
-        m_musicChannel = std::make_unique<MusicChannel>(format);
-        m_musicChannel->setVolume(mixVolume(m_musicVolume));
-        Mix_HookMusic(&MusicChannel::hook, m_musicChannel.get());
+        m_mixer = std::make_unique<SoundMixer>(m_output, kChannels, kNarrationChannel + 1);
+        m_mixer->music().setVolume(mixVolume(m_musicVolume));
+        Mix_HookMusic(&SoundMixer::hook, m_mixer.get());
     }
     m_channelScale.assign(kChannels, 1.0);
 }
@@ -150,7 +159,7 @@ void SoundManager::playSound(const Asset& sound, double volume)
         Mix_Chunk* chunk = chunkFor(sound);
         if (!chunk)
             return;
-        const int channel = Mix_PlayChannel(-1, chunk, 0);
+        const int channel = m_mixer->play(samplesOf(chunk), framesOf(chunk, m_output.channels), mixVolume(m_soundVolume * scale));
         if (channel < 0) {
             qCDebug(lcSound).noquote() << "no free channel for" << sound.name;
             return;
@@ -158,7 +167,6 @@ void SoundManager::playSound(const Asset& sound, double volume)
         if (channel >= static_cast<int>(m_channelScale.size()))
             m_channelScale.resize(channel + 1, 1.0);
         m_channelScale[channel] = scale;
-        Mix_Volume(channel, mixVolume(m_soundVolume * scale));
     }
     ++m_soundsStarted;
     m_lastSound = &sound;
@@ -187,12 +195,12 @@ void SoundManager::playRandomSoundDelay(const std::vector<const Asset*>& sounds,
 void SoundManager::stopAllSounds()
 {
     if (m_mixerOpen)
-        Mix_HaltChannel(-1);
+        m_mixer->stop(-1);
 }
 
 int SoundManager::activeSoundCount() const
 {
-    return m_mixerOpen ? Mix_Playing(-1) : 0;
+    return m_mixerOpen ? m_mixer->playingCount() : 0;
 }
 
 void SoundManager::setSoundVolume(double volume)
@@ -202,7 +210,7 @@ void SoundManager::setSoundVolume(double volume)
         return;
     for (size_t ch = 0; ch < m_channelScale.size(); ++ch)
         if (static_cast<int>(ch) != kNarrationChannel)
-            Mix_Volume(static_cast<int>(ch), mixVolume(m_soundVolume * m_channelScale[ch]));
+            m_mixer->setVolume(static_cast<int>(ch), mixVolume(m_soundVolume * m_channelScale[ch]));
 }
 
 // --- narration ------------------------------------------------------------------------------
@@ -216,13 +224,12 @@ void SoundManager::playNarration(const Asset& track, double volume)
         m_narration = &track;
         return;
     }
-    Mix_HaltChannel(kNarrationChannel);
+    m_mixer->stop(kNarrationChannel);
     Mix_Chunk* chunk = chunkFor(track);
     if (!chunk)
         return;
-    Mix_Volume(kNarrationChannel, mixVolume(m_narrationVolume));
-    if (Mix_PlayChannel(kNarrationChannel, chunk, 0) < 0) {
-        qCWarning(lcSound).noquote() << "narration" << track.name << "could not start:" << SDL_GetError();
+    if (m_mixer->play(samplesOf(chunk), framesOf(chunk, m_output.channels), mixVolume(m_narrationVolume), kNarrationChannel) < 0) {
+        qCWarning(lcSound).noquote() << "narration" << track.name << "could not start: it has no samples";
         return;
     }
     m_narration = &track;
@@ -232,13 +239,13 @@ void SoundManager::setNarrationVolume(double volume)
 {
     m_narrationVolume = std::clamp(volume, 0.0, 1.0);
     if (m_mixerOpen)
-        Mix_Volume(kNarrationChannel, mixVolume(m_narrationVolume));
+        m_mixer->setVolume(kNarrationChannel, mixVolume(m_narrationVolume));
 }
 
 void SoundManager::stopNarration()
 {
     if (m_mixerOpen)
-        Mix_HaltChannel(kNarrationChannel);
+        m_mixer->stop(kNarrationChannel);
     m_narration = nullptr;
 }
 
@@ -246,14 +253,14 @@ bool SoundManager::isNarrationPlaying() const
 {
     if (!m_narration)
         return false;
-    return !m_mixerOpen || Mix_Playing(kNarrationChannel) != 0;
+    return !m_mixerOpen || m_mixer->isPlaying(kNarrationChannel);
 }
 
 double SoundManager::mixerNarrationVolume() const
 {
     if (!m_mixerOpen)
         return m_narrationVolume;
-    return static_cast<double>(Mix_Volume(kNarrationChannel, -1)) / MIX_MAX_VOLUME;
+    return static_cast<double>(m_mixer->volume(kNarrationChannel)) / MIX_MAX_VOLUME;
 }
 
 // --- music ----------------------------------------------------------------------------------
@@ -313,14 +320,15 @@ void SoundManager::killFade()
 void SoundManager::applyMusicVolume()
 {
     if (m_mixerOpen)
-        m_musicChannel->setVolume(mixVolume(m_musicVolume * m_fade));
+        m_mixer->music().setVolume(mixVolume(m_musicVolume * m_fade));
 }
 
 void SoundManager::playMusic(const Asset& track, double fadeInSeconds)
 {
+    qCDebug(lcSound).noquote() << "music" << track.name;
     killFade();
     if (m_mixerOpen)
-        m_musicChannel->stop();
+        m_mixer->music().stop();
     m_currentMusic = nullptr;
     m_musicOn = false;
 
@@ -331,7 +339,7 @@ void SoundManager::playMusic(const Asset& track, double fadeInSeconds)
         MusicTrackPtr decoded = musicFor(track);
         if (!decoded)
             return;
-        m_musicChannel->play(std::move(decoded), track.loop);
+        m_mixer->music().play(std::move(decoded), track.loop);
     }
     m_currentMusic = &track;
     m_musicOn = true;
@@ -351,9 +359,11 @@ void SoundManager::playMusicDelayed(const Asset& track, double seconds)
 
 void SoundManager::stopMusic()
 {
+    if (m_musicOn)
+        qCDebug(lcSound).noquote() << "music stops";
     killFade();
     if (m_mixerOpen)
-        m_musicChannel->stop();
+        m_mixer->music().stop();
     m_currentMusic = nullptr;
     m_musicOn = false;
     m_fade = 1.0;
@@ -389,7 +399,7 @@ bool SoundManager::isMusicPlaying() const
 {
     if (!m_musicOn)
         return false;
-    return !m_mixerOpen || m_musicChannel->isPlaying();
+    return !m_mixerOpen || m_mixer->music().isPlaying();
 }
 
 bool SoundManager::isFadingMusic() const
@@ -406,7 +416,7 @@ double SoundManager::mixerMusicVolume() const
 {
     if (!m_mixerOpen)
         return m_musicVolume * m_fade;
-    return static_cast<double>(m_musicChannel->volume()) / MIX_MAX_VOLUME;
+    return static_cast<double>(m_mixer->music().volume()) / MIX_MAX_VOLUME;
 }
 
 } // namespace vozevozeruvu

@@ -13,10 +13,12 @@ struct Mix_Chunk;
 
 namespace vozevozeruvu {
 
-class MusicChannel;
+class SoundMixer;
 
 // Sound effects and music on SDL_mixer. Effects mix freely on their own channels; music has one
 // channel, and a new track replaces the playing one. Delays and fades run on the runtime clock.
+// All of it is mixed by a SoundMixer, which keeps what meets below full scale; music that is
+// stopped or replaced ends on a ramp of a few milliseconds instead of mid-waveform.
 // With no audio device the manager runs on SDL's dummy driver (one log line): every call works
 // and nothing is heard.
 // Music is decoded once into the mixer's own sample format (MusicTrack) and played from memory
@@ -112,7 +114,7 @@ private:
     std::vector<double> m_channelScale;
     std::unordered_map<const Asset*, Mix_Chunk*> m_chunks;
     MusicTrack::Format m_output;
-    std::unique_ptr<MusicChannel> m_musicChannel;
+    std::unique_ptr<SoundMixer> m_mixer;
     std::vector<std::pair<const Asset*, MusicTrackPtr>> m_music; // most recently played last
     std::vector<const Asset*> m_failedMusic;                     // warned once, not tried again
     std::uint64_t m_soundsStarted = 0;

@@ -248,18 +248,21 @@ TEST_F(AudioAssets, TracksPlayFromMemoryAsTheMixerDecodesThemAndLoopWithoutASeam
         Mix_FreeChunk(chunk);
 
         // Played on a looping channel, the last samples run straight into the first.
-        vozevozeruvu::MusicChannel channel(mixer.format);
+        vozevozeruvu::MusicChannel channel(output);
         channel.play(track, true);
-        std::vector<std::uint8_t> skip(frameBytes * 4096);
+        const std::size_t ch = std::size_t(mixer.channels);
+        std::vector<std::int32_t> skip(ch * 4096);
         for (std::size_t left = track->endFrame() - 1000; left > 0;) {
             const std::size_t n = std::min<std::size_t>(left, 4096);
-            channel.mix(skip.data(), int(n * frameBytes));
+            std::fill(skip.begin(), skip.end(), 0);
+            channel.mix(skip.data(), n);
             left -= n;
         }
-        std::vector<std::uint8_t> seam(2000 * frameBytes, 0);
-        channel.mix(seam.data(), int(seam.size()));
+        std::vector<std::int32_t> sum(2000 * ch, 0);
+        channel.mix(sum.data(), 2000);
+        std::vector<std::int16_t> seam(sum.begin(), sum.end());
         EXPECT_EQ(std::memcmp(seam.data(), track->frameAt(track->endFrame() - 1000), 1000 * frameBytes), 0);
-        EXPECT_EQ(std::memcmp(seam.data() + 1000 * frameBytes, track->frameAt(0), 1000 * frameBytes), 0);
+        EXPECT_EQ(std::memcmp(seam.data() + 1000 * ch, track->frameAt(0), 1000 * frameBytes), 0);
     }
 }
 

@@ -72,7 +72,19 @@ void DrainPiece::updateFill()
     }
     // Not scaled by the frame rate: the drain runs in display frames, like its clip.
     m_fullness += m_fillSpeed;
-    runIntoSwallow();
+    if (runPastCentre())
+        startDrainFill();
+}
+
+void DrainPiece::startDrainFill()
+{
+    playSwallow();
+    setFrameHandler([this] { checkDrainFill(); });
+}
+
+void DrainPiece::checkDrainFill()
+{
+    endSwallowOnLastFrame();
 }
 
 } // namespace flumora

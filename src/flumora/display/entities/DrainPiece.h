@@ -14,6 +14,11 @@ public:
     // A new goal sign at (−36, −33) in piece pixels.
     runtime::DisplayObjectPtr getAttachment() override;
     void updateFill() override;
+    // The swallow, once the liquid has stopped past the centre: the blub, the clip played once
+    // from its first frame, and checkDrainFill every frame from then on.
+    void startDrainFill();
+    // Ends the fill ("fillComplete") on the frame the clip shows its last picture.
+    void checkDrainFill();
 
     const vozevozeruvu::BitmapClipPtr& drainClip() const { return m_swallowClip; }
     const runtime::BitmapPtr& ring() const { return m_ring; }

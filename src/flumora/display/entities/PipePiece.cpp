@@ -287,37 +287,38 @@ void PipePiece::dispatchFillComplete()
     dispatchEvent(event);
 }
 
-void PipePiece::startSwallow(const vozevozeruvu::BitmapClipPtr& clip)
+void PipePiece::playSwallow()
 {
     vozevozeruvu::SoundManager::getInstance().playSound(AssetLibrary::BlubThreeSound);
     m_swallowing = true;
-    if (clip) {
-        clip->setVisible(true);
-        clip->gotoAndPlay(1, false);
+    if (m_swallowClip) {
+        m_swallowClip->setVisible(true);
+        m_swallowClip->gotoAndPlay(1, false);
     }
-    setFrameHandler([this] { checkSwallow(); });
 }
 
-void PipePiece::checkSwallow()
+void PipePiece::endSwallowOnLastFrame()
 {
-    if (m_swallowClip && m_swallowClip->currentFrame() != m_swallowClip->totalFrames())
+    // Only a swallow under way ends: the clip stays on its last picture after one.
+    if (!m_swallowing || (m_swallowClip && m_swallowClip->currentFrame() != m_swallowClip->totalFrames()))
         return;
     setFrameHandler({});
     m_swallowing = false;
     dispatchFillComplete();
 }
 
-void PipePiece::runIntoSwallow()
+bool PipePiece::runPastCentre()
 {
-    if (m_fullness < 0.6 - 1e-9) {
+    const bool stopped = m_fullness >= 0.6 - 1e-9;
+    if (!stopped) {
         m_sectionFullness = m_fullness;
     } else {
         m_fullness = 0.6;
         drawFrom(static_cast<int>(Side::CENTER), static_cast<int>(Side::CENTER));
         m_sectionFullness = 0;
-        startSwallow(m_swallowClip);
     }
     redrawFullMask();
+    return stopped;
 }
 
 void PipePiece::hilightPath(int entrySide, int exitSide, unsigned walkNumber, bool hold)

@@ -90,12 +90,13 @@ protected:
     static runtime::BitmapDataPtr transparentLike(const runtime::BitmapDataPtr& picture);
     // Sets the ends of the half being drawn.
     void drawFrom(int startSide, int endSide);
-    // The swallow of drains and entry portals: play the clip once, then end the fill.
-    void startSwallow(const vozevozeruvu::BitmapClipPtr& clip);
-    void checkSwallow();
     // One display frame of liquid entering a drain or an entry portal: the band runs 20 % past
-    // the centre, then the swallow clip takes over.
-    void runIntoSwallow();
+    // the centre and stops there. True on the frame it stops, when the swallow takes over.
+    bool runPastCentre();
+    // Under the drains' and entry portals' startDrainFill and checkDrainFill: the swallow clip
+    // played once from its first frame, and the end of the fill on its last frame.
+    void playSwallow();
+    void endSwallowOnLastFrame();
 
     int m_entrySide = -1;
     int m_exitSide = -1;

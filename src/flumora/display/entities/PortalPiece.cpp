@@ -74,7 +74,19 @@ void PortalPiece::updateFill()
         redrawFullMask();
         return;
     }
-    runIntoSwallow();
+    if (runPastCentre())
+        startDrainFill();
+}
+
+void PortalPiece::startDrainFill()
+{
+    playSwallow();
+    setFrameHandler([this] { checkDrainFill(); });
+}
+
+void PortalPiece::checkDrainFill()
+{
+    endSwallowOnLastFrame();
 }
 
 } // namespace flumora

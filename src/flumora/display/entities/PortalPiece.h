@@ -14,6 +14,11 @@ public:
     // The disc's colour: the colour that pairs the portals.
     void setSecondaryColor(const Color* color, double number = 0) override;
     void updateFill() override;
+    // The swallow, once the liquid has stopped past the centre: the blub, the clip played once
+    // from its first frame, and checkDrainFill every frame from then on.
+    void startDrainFill();
+    // Ends the fill ("fillComplete") on the frame the clip shows its last picture.
+    void checkDrainFill();
 
     const vozevozeruvu::BitmapClipPtr& swallowClip() const { return m_swallowClip; }
     const PortalSpritePtr& portalSprite() const { return m_portalSprite; }

@@ -1,13 +1,10 @@
 #include "display/ui/ProfileModal.h"
 #include "Application.h"
-#include "display/AssetLibrary.h"
 #include "display/FontLibrary.h"
 #include "display/ui/ModalRowMetrics.h"
 #include "events/UIEvent.h"
 #include "vozevozeruvu/display/TextFactory.h"
-#include "vozevozeruvu/utils/SoundManager.h"
 #include <QLoggingCategory>
-#include <QVariantMap>
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcProfileModal, "flumora.dialogs")
@@ -118,13 +115,12 @@ void ProfileModal::onButtonPress(runtime::MouseEvent& click)
     if (*action == DELETE)
         return askToDelete();
     if (*action == ACCEPT) {
+        // The edits reach the profiles before anyone hears "accept".
         const std::optional<ListBox::Record> selected = m_listBox ? m_listBox->getSelectedItem() : std::nullopt;
-        vozevozeruvu::SoundManager::getInstance().playSound(AssetLibrary::ClickOneSound);
-        UIEvent accepted(UIEvent::BUTTON_SELECT, false, false, ACCEPT);
-        accepted.params = QVariantMap{{QStringLiteral("selected"), selected ? selected->label : QString()},
-                                      {QStringLiteral("remaining"), getRemainingIds()}};
-        dispatchEvent(accepted);
-        return;
+        if (Application* app = Application::getInstance())
+            app->updateProfiles(selected ? selected->label : QString(), getRemainingIds());
+        else
+            qCWarning(lcProfileModal) << "no application to hand the profiles to; accepting changes nothing";
     }
     AbstractModalDialog::onButtonPress(click);
 }

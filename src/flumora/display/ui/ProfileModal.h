@@ -9,10 +9,10 @@
 namespace flumora {
 
 // Chooses the active profile from the stored ones, and adds and deletes profiles. The edits live
-// in the list until "accept", which reports "buttonSelect" "accept" with params
-// {selected: the chosen name, remaining: every name left in the list, in order}; "cancel"
-// reports "buttonSelect" "cancel" and the edits are dropped. "New" and "Delete" ask in dialogs
-// of their own and report nothing.
+// in the list until "accept", which hands the chosen name and every name left in the list to
+// Application::updateProfiles and then reports "buttonSelect" "accept"; "cancel" reports
+// "buttonSelect" "cancel" and the edits are dropped. Neither carries params. "New" and "Delete"
+// ask in dialogs of their own and report nothing.
 class ProfileModal : public AbstractModalDialog {
 public:
     static inline const QString ACCEPT = QStringLiteral("accept");

@@ -93,12 +93,47 @@ void appendTextElement(QDomDocument& document, QDomElement& parent, const QStrin
 
 } // namespace
 
+std::optional<QByteArray> XMLLevelProcessor::declaredEncoding(const QByteArray& text)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const qsizetype start = text.startsWith(bom) ? bom.size() : 0;
+    if (text.mid(start, 5) != "<?xml")
+        return std::nullopt;
+    const qsizetype end = text.indexOf("?>", start);
+    const QByteArray declaration = text.mid(start + 5, end < 0 ? -1 : end - start - 5);
+    // encoding = "name" or 'name', with white space around the equals sign allowed.
+    for (qsizetype at = declaration.indexOf("encoding"); at >= 0; at = declaration.indexOf("encoding", at + 1)) {
+        qsizetype i = at + 8;
+        const auto skipSpace = [&] {
+            while (i < declaration.size() && (declaration[i] == ' ' || declaration[i] == '\t' || declaration[i] == '\n' ||
+                                              declaration[i] == '\r'))
+                ++i;
+        };
+        skipSpace();
+        if (i >= declaration.size() || declaration[i] != '=')
+            continue;
+        ++i;
+        skipSpace();
+        if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+            continue;
+        const qsizetype close = declaration.indexOf(declaration[i], i + 1);
+        return declaration.mid(i + 1, close < 0 ? -1 : close - i - 1);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> XMLLevelProcessor::exceedsLimits(const QByteArray& text)
 {
     // The markup is ASCII, which every encoding but UTF-16 and UTF-32 keeps in bytes of its own.
     if (const auto encoding = QStringConverter::encodingForData(text, u'<');
         encoding && *encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Latin1)
         return QStringLiteral("text in UTF-16 or UTF-32, which no level file is");
+    // Level files are UTF-8. Text in another encoding keeps its markup out of sight of the count
+    // below (in EBCDIC or UTF-7 no byte is a '<'), and the parser would decode it whole.
+    if (const std::optional<QByteArray> declared = declaredEncoding(text);
+        declared && declared->toLower() != "utf-8" && declared->toLower() != "utf8")
+        return QStringLiteral("a declared encoding \"%1\", while level files are UTF-8 text")
+            .arg(QString::fromLatin1(declared->left(40)));
 
     const char* p = text.constData();
     const qsizetype n = text.size();
@@ -177,10 +212,17 @@ bool XMLLevelProcessor::parseXML(const QByteArray& text, QDomDocument& document,
     if (const std::optional<QString> excess = exceedsLimits(text)) {
         message = *excess;
     } else {
+        // Decoded here, as UTF-8: the parser then reads exactly the text that was counted, and no
+        // declaration can make it decode the bytes otherwise.
+        QStringDecoder utf8(QStringConverter::Utf8);
+        const QString decoded = utf8.decode(text);
         int line = 0, column = 0;
-        if (document.setContent(text, false, &message, &line, &column))
+        if (utf8.hasError())
+            message = QStringLiteral("text that is not UTF-8, which every level file is");
+        else if (document.setContent(decoded, false, &message, &line, &column))
             return true;
-        message = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
+        else
+            message = QStringLiteral("%1 (line %2, column %3)").arg(message).arg(line).arg(column);
     }
     if (error)
         *error = message;

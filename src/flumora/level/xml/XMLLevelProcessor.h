@@ -27,7 +27,9 @@ public:
 
     // Parses level text. Returns false (and the parser's message in `error`) for malformed XML,
     // and for text beyond the limits above, with a document type declaration (whose entities could
-    // make a small text expand a thousandfold) or in UTF-16 or UTF-32: such text is not parsed.
+    // make a small text expand a thousandfold), in UTF-16 or UTF-32, declaring an encoding other
+    // than UTF-8, or not valid UTF-8: such text is not parsed. What is parsed is the text as UTF-8,
+    // whatever its declaration says, so the limits hold for the very text the parser reads.
     static bool parseXML(const QByteArray& text, QDomDocument& document, QString* error = nullptr);
     static bool parseXML(const QString& text, QDomDocument& document, QString* error = nullptr);
 
@@ -49,6 +51,8 @@ public:
 
     // Why a level text may not be parsed, if it may not (see parseXML).
     static std::optional<QString> exceedsLimits(const QByteArray& text);
+    // The encoding named by the text's XML declaration, if it has one that names one.
+    static std::optional<QByteArray> declaredEncoding(const QByteArray& text);
 
     // The `owner` attribute of written levels.
     static inline const QString OWNER = QStringLiteral("flumora");

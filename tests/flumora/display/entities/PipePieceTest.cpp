@@ -14,6 +14,7 @@
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
+#include "vozevozeruvu/utils/SoundManager.h"
 #include <cmath>
 
 using namespace flumora;
@@ -142,6 +143,51 @@ TEST_F(PipePieceTest, DrainReachesItsStopOnTheFifthFrameThenSwallowsForItsWholeC
             EXPECT_GE(swallowFrames, 25);
             EXPECT_FALSE(piece->isFilling());
         }
+    }
+}
+
+// The swallow on its own: startDrainFill blubs and plays the clip once from its first picture;
+// checkDrainFill ends the fill only on the clip's last picture, and only during a swallow.
+TEST_F(PipePieceTest, StartDrainFillPlaysTheClipOnceAndCheckDrainFillEndsTheFillOnItsLastFrame)
+{
+    for (const QString& type : {PieceType::DRAIN, PieceType::PORTAL}) {
+        SCOPED_TRACE(type.toStdString());
+        auto piece = make(type, PieceShape::SPIGOT);
+        auto drain = std::dynamic_pointer_cast<DrainPiece>(piece);
+        auto portal = std::dynamic_pointer_cast<PortalPiece>(piece);
+        const auto clip = drain ? drain->drainClip() : portal->swallowClip();
+        const auto start = [&] { drain ? drain->startDrainFill() : portal->startDrainFill(); };
+        const auto check = [&] { drain ? drain->checkDrainFill() : portal->checkDrainFill(); };
+        int completions = 0;
+        piece->addEventListener(FillEvent::FILL_COMPLETE, [&](runtime::Event&) { ++completions; });
+
+        auto& sound = vozevozeruvu::SoundManager::getInstance();
+        const auto soundsBefore = sound.soundsStarted();
+        start();
+        EXPECT_EQ(sound.soundsStarted(), soundsBefore + 1);
+        EXPECT_EQ(sound.lastSound(), &AssetLibrary::BlubThreeSound);
+        EXPECT_TRUE(clip->visible());
+        EXPECT_TRUE(clip->isPlaying());
+        EXPECT_EQ(clip->currentFrame(), 1);
+        EXPECT_TRUE(piece->isFilling()) << "checkDrainFill runs every frame";
+        check();
+        EXPECT_EQ(completions, 0) << "the clip is on its first picture";
+
+        int frame = 0;
+        while (completions == 0 && frame < 100) {
+            stage().runFrame();
+            ++frame;
+            if (completions == 0) {
+                EXPECT_LT(clip->currentFrame(), clip->totalFrames()) << "the last picture ends the fill at once";
+            }
+        }
+        EXPECT_EQ(completions, 1);
+        EXPECT_EQ(clip->currentFrame(), clip->totalFrames());
+        EXPECT_FALSE(piece->isFilling());
+        // The clip stays on its last picture; a check outside a swallow ends nothing.
+        check();
+        frames(3);
+        EXPECT_EQ(completions, 1);
     }
 }
 

@@ -75,16 +75,19 @@ TEST_F(ProfileDialogsTest, TheListShowsTheProfilesWithTheCurrentOneSelected)
     screenshot(QStringLiteral("profiles"));
 }
 
-TEST_F(ProfileDialogsTest, AcceptReportsTheChoiceAndTheNamesLeft)
+// The choice and the names left go to the application itself (ApplicationCommands); what the
+// owner hears is the bare action.
+TEST_F(ProfileDialogsTest, AcceptReportsTheBareActionAfterTheEdits)
 {
     auto dialog = shown(ProfileModal::create({"Ann", "Bo", "Cy"}, QStringLiteral("Ann")));
     pressOption(*dialog, QStringLiteral("Delete"));
     pressOption(*dialog->questionModal(), QStringLiteral("yes"));
     clickOn(*dialog->listBox()->items()[1]);
+    EXPECT_EQ(dialog->getRemainingIds(), (QStringList{"Bo", "Cy"}));
+    EXPECT_TRUE(actions().empty()) << "the edits report nothing";
     pressOption(*dialog, QStringLiteral("accept"));
     ASSERT_EQ(actions(), std::vector<QString>{"accept"});
-    EXPECT_EQ(reports[0].params->value(QStringLiteral("selected")).toString(), QStringLiteral("Cy"));
-    EXPECT_EQ(reports[0].params->value(QStringLiteral("remaining")).toStringList(), (QStringList{"Bo", "Cy"}));
+    EXPECT_TRUE(!reports[0].params || reports[0].params->isEmpty());
 }
 
 TEST_F(ProfileDialogsTest, DeleteAsksFirstAndWarnsOnlyForStoredProfiles)

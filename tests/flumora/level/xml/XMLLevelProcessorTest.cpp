@@ -91,6 +91,13 @@ TEST(XMLLevelProcessor, TextBeyondTheReadersLimitsIsRefusedBeforeItIsParsed)
         {"quoted markup is no markup", "<r a=\"b> c=1 d=2 />\" e='=\"'>" + QByteArray("<![CDATA[<a><a>]]>").repeated(40) + "</r>",
          ""},
         {"text in UTF-16", QByteArray("\xFF\xFE<\0r\0/\0>\0", 10), "text in UTF-16 or UTF-32, which no level file is"},
+        // An encoding that hides the markup from the count: the parser would have decoded it whole.
+        {"declared IBM037", "<?xml version=\"1.0\" encoding=\"IBM037\"?>" + QByteArray("\x4c\x99\x61\x6e"),
+         "a declared encoding \"IBM037\""},
+        {"declared UTF-16", "<?xml version=\"1.0\" encoding='UTF-16'?><r/>", "a declared encoding \"UTF-16\""},
+        {"declared ISO-8859-1", "<?xml version=\"1.0\" encoding = \"ISO-8859-1\"?><r/>",
+         "a declared encoding \"ISO-8859-1\""},
+        {"Latin-1 bytes", "<r>Caf\xE9</r>", "text that is not UTF-8"},
         {"comments count as nodes", "<r>" + QByteArray("<!---->").repeated(XMLLevelProcessor::MAX_NODES) + "</r>",
          "more than 150000 elements, attributes and texts"},
         {"entities declared in a document type",
@@ -107,6 +114,21 @@ TEST(XMLLevelProcessor, TextBeyondTheReadersLimitsIsRefusedBeforeItIsParsed)
         if (!parsed) {
             EXPECT_TRUE(document.documentElement().isNull()) << c.name << ": nothing of it was built";
         }
+    }
+}
+
+// Level files are UTF-8: with or without a byte-order mark or a declaration saying so (other
+// declarations and other text are refused before they are parsed, above).
+TEST(XMLLevelProcessor, ReadsUtf8WithOrWithoutAMarkOrADeclaration)
+{
+    const QByteArray body = "<r><game><level index=\"3\"><title>Caf\xC3\xA9</title></level></game></r>";
+    for (const QByteArray& text : {body, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + body,
+                                   "\xEF\xBB\xBF<?xml version='1.0' encoding = 'utf-8' ?>\n" + body,
+                                   "<?xml version=\"1.0\" standalone=\"yes\"?>" + body}) {
+        QDomDocument document;
+        QString error;
+        ASSERT_TRUE(XMLLevelProcessor::parseXML(text, document, &error)) << text.constData() << ": " << error.toStdString();
+        EXPECT_EQ(XMLLevelProcessor::XMLToLevelCollection(document).value(0).title, QStringLiteral("Caf\u00e9"));
     }
 }
 
