@@ -9,8 +9,9 @@
 #                       "relaxed (easy)" (its liquid waits for fast-forward), six of its tiles
 #                       turned, made 1920 × 1080, then 1024 × 600;
 #   restart             then the liquid let out (fast-forward): it spills, the "Whoops!" banner
-#                       shows and the level starts again; followed from the start (the game's
-#                       ad line after its failure line) for SPAN seconds.
+#                       shows, the tiles fall and the level starts again; followed from the loss
+#                       (the game's failure line) to SPAN seconds after the start (its ad line);
+#   restart large       the restarted level made 1920 x 1080 and lost again there.
 # For each: the longest gap between frames that ran one after the other (a still stretch in
 # between is no gap) and how many gaps passed 50 ms. RUNS (3) fresh games per binary; given two
 # binaries (the code before a change and after it) the runs alternate between them, so both
@@ -84,6 +85,10 @@ for run in $(seq 1 "$RUNS"); do
         resize level_back 1024 600
         click 116 562            # fast-forward: the liquid runs out and spills
         sleep 8; sleep "$SPAN"   # the banner, the tiles falling, the level set up again
+        sleep 7                  # its tiles in
+        xdotool windowsize "$WINDOW" 1920 1080; sleep 2
+        click 247 1012           # fast-forward there (the viewport 1.8 times the screen, centred)
+        sleep 8; sleep "$SPAN"
         stop "$GAME_PID"; GAME_PID=""
 
         figures=$(python3 - "$WORK/title.log" "$WORK/title.marks" "$WORK/game.log" "$WORK/marks" "$SPAN" <<'PY'
@@ -94,15 +99,17 @@ def read(log, marks):
     at = {name: int(n) for name, n in (l.split() for l in open(marks) if l.strip())}
     return lines, at
 
-def gaps_after(lines, start, span_ms):
+def gaps_after(lines, start, span_ms, since=None):
+    # From `since` (a line index) when given, to span_ms after the first frame after `start`.
     frames = []
-    for line in lines[start:]:
+    for line in lines[start if since is None else since:]:
         m = re.search(r"runtime\.frames: frame (\d+) at ([0-9.]+) ms", line)
         if m:
             frames.append((int(m.group(1)), float(m.group(2))))
         elif "runtime.frames:" in line:
             frames.append(None) # idle frames passed: the next frame is no gap
-    first = next((f for f in frames if f), None)
+    after = frames if since is None else frames[sum(1 for l in lines[since:start] if "runtime.frames:" in l):]
+    first = next((f for f in after if f), None)
     if not first:
         return "0 0"
     within = [f for f in frames if f is None or f[1] <= first[1] + span_ms]
@@ -116,16 +123,19 @@ lines, at = read(sys.argv[1], sys.argv[2])
 out += [gaps_after(lines, at["title_big"], span), gaps_after(lines, at["title_back"], span)]
 lines, at = read(sys.argv[3], sys.argv[4])
 out += [gaps_after(lines, at["level_big"], span), gaps_after(lines, at["level_back"], span)]
-fail = next((i for i, l in enumerate(lines) if "levelfail-stopping music" in l), None)
-restart = next((i for i, l in enumerate(lines) if fail is not None and i > fail and "AdMob.setVisibility(true)" in l), None)
-out.append(gaps_after(lines, restart, span) if restart is not None else "-1 -1")
+# Each restart: the game's ad line after a failure line.
+fails = [i for i, l in enumerate(lines) if "levelfail-stopping music" in l]
+for fail in fails[:2] + [None] * (2 - len(fails[:2])):
+    restart = next((i for i, l in enumerate(lines) if fail is not None and i > fail and "AdMob.setVisibility(true)" in l), None)
+    out.append(gaps_after(lines, restart, span, fail) if restart is not None else "-1 -1")
 print(" ".join(out))
 PY
 )
         echo "$which $figures" >>"$WORK/results"
         read -r -a f <<<"$figures"
         echo "run $run, $bin: longest gap (gaps over 50 ms): title big ${f[0]} (${f[1]}), back ${f[2]} (${f[3]});" \
-             "level big ${f[4]} (${f[5]}), back ${f[6]} (${f[7]}); restart ${f[8]} (${f[9]}) ms; load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
+             "level big ${f[4]} (${f[5]}), back ${f[6]} (${f[7]}); restart ${f[8]} (${f[9]}), large ${f[10]} (${f[11]}) ms;" \
+             "load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
         close_screen
     done
 done
@@ -134,7 +144,7 @@ python3 - "$WORK/results" "$SPAN" "${BINS[@]}" <<'PY'
 import statistics, sys
 rows = [l.split() for l in open(sys.argv[1]) if l.strip()]
 span, bins = sys.argv[2], sys.argv[3:]
-names = ["title 1920 x 1080", "title back", "level 1920 x 1080", "level back", "restart"]
+names = ["title 1920 x 1080", "title back", "level 1920 x 1080", "level back", "restart", "restart 1920 x 1080"]
 for which, bin in enumerate(bins):
     mine = [list(map(float, r[1:])) for r in rows if int(r[0]) == which]
     print(f"{bin}: longest gap between frames in the {span} s after each event, median of {len(mine)} runs (worst run), ms")

@@ -592,24 +592,14 @@ bool BitmapData::remake()
     return takeRemade(fresh);
 }
 
-namespace {
-
-// The remake of that work has ended: its picture takes what it made, unless it was drawn into,
-// disposed of or given another recipe meanwhile.
-BitmapDataPtr takeEnded(RemakeWork& w, std::shared_ptr<const BitmapData::Recipe>& recipe, BitmapDataPtr& fresh)
-{
-    recipe = std::exchange(w.recipe, nullptr);
-    fresh = std::exchange(w.made, nullptr);
-    return std::exchange(w.picture, nullptr);
-}
-
-} // namespace
-
 void BitmapData::completeRemake(Which which)
 {
-    std::shared_ptr<const Recipe> recipe;
-    BitmapDataPtr fresh;
-    const BitmapDataPtr picture = takeEnded(recipes().work(which), recipe, fresh);
+    // Its picture takes what it made, unless it was drawn into, disposed of or given another
+    // recipe meanwhile.
+    RemakeWork& w = recipes().work(which);
+    const BitmapDataPtr picture = std::exchange(w.picture, nullptr);
+    const std::shared_ptr<const Recipe> recipe = std::exchange(w.recipe, nullptr);
+    const BitmapDataPtr fresh = std::exchange(w.made, nullptr);
     if (picture && !picture->m_disposed && picture->m_recipe == recipe)
         picture->takeRemade(fresh);
 }

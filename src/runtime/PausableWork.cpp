@@ -34,7 +34,7 @@ int PausableWork::s_holdPauses = 0;
 // exactly as inline code would, and the switch costs no wait on the scheduler.
 class PausableWork::Fiber {
 public:
-    static constexpr std::size_t kStackBytes = 2 << 20;
+    static constexpr std::size_t kStackBytes = 4 << 20; // reserved; pages are taken as it grows
 
     explicit Fiber(PausableWork& owner) : m_owner(owner) {}
     ~Fiber()
