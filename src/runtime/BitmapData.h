@@ -30,10 +30,11 @@ class DisplayObject;
 // Made again over frames (the window's resize), the pictures on show come first, each frame
 // within a budget; the others wait until they are shown or until the time after a frame. Until
 // then a picture keeps its old pixels and is drawn scaled. A large picture's recipe is run as a
-// pausable work (PausableWork): it stops between rows of its filters and between parts of its
-// drawings once the frame's time is up, and goes on in the next frame. A recipe that reads a
-// picture not yet made for the new scale (a tint of a drawing) makes that one first; a picture
-// made from such a one outside a remake is no sharper than it, and counts as made for its scale.
+// pausable work (PausableWork): it stops between rows of its filters, between parts of its
+// resampling and between the things it draws once the frame's time is up, and goes on in the
+// next frame. A recipe that reads a picture not yet made for the new scale (a tint of a drawing)
+// makes that one first; a picture made from such a one outside a remake is no sharper than it,
+// and counts as made for the old scale: its recipe makes it again.
 class BitmapData : public std::enable_shared_from_this<BitmapData> {
 public:
     using Recipe = std::function<std::shared_ptr<BitmapData>()>;

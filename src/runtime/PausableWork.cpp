@@ -191,8 +191,9 @@ namespace {
 
 PausableWork::Clock& clock()
 {
-    static PausableWork::Clock c;
-    return c;
+    // Never destroyed: a work left part-way is finished by a static destructor that reads it.
+    static auto* c = new PausableWork::Clock;
+    return *c;
 }
 
 } // namespace
