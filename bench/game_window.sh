@@ -25,10 +25,10 @@ stop() { # ends a process of ours and waits until it is gone
     kill -9 "$1" 2>/dev/null || true
 }
 
-# A virtual screen of its own, with DISPLAY pointing at it.
+# A virtual screen of its own (1280 x 800, or the size given as WxH), with DISPLAY pointing at it.
 open_screen() {
     exec 3>"$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 50); do [ -s "$WORK/display" ] && break; sleep 0.1; done
     export DISPLAY=":$(cat "$WORK/display")"

@@ -112,7 +112,8 @@ PY
         echo "$which ${title[*]} ${board[*]} ${pause[*]} $gaps" >>"$WORK/results"
         read -r -a g <<<"$gaps"
         echo "run $run, $bin: title ${title[0]} %, still board ${board[0]} %, pause menu ${pause[0]} %;" \
-             "gaps within 31-35 ms (share, count, longest): title ${g[0]} ${g[1]} ${g[2]}, level start ${g[3]} ${g[4]} ${g[5]}" >&2
+             "gaps within 31-35 ms (share, count, longest): title ${g[0]} ${g[1]} ${g[2]}, level start ${g[3]} ${g[4]} ${g[5]};" \
+             "load $(cut -d' ' -f1-3 /proc/loadavg)" >&2
         close_screen
     done
 done

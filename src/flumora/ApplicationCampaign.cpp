@@ -41,6 +41,8 @@ using namespace appshared;
 
 constexpr double kTilesInAt = 3.5;        // a level's tiles pop in after the banner has dropped
 constexpr double kFailDelay = 1;          // "Whoops!" and the falling tiles after a leak
+const QString kFailTitle = QStringLiteral("Whoops!");
+const QString kFailLine = QStringLiteral("Try again...");
 constexpr double kJingleDelay = 0.6;
 constexpr double kTitleLightenDelay = 2.9;
 constexpr int kFastForwardHintLastLevel = 4;
@@ -133,9 +135,10 @@ void Application::playLevelInternal(const LevelDef& level)
         m_gameUIOverlay->showActionButtons();
     }));
     m_levelView->show(kTilesInAt);
-    // The next level's pictures are made while this one's banner shows.
+    // The next level's pictures are made while this one's banner shows, and the banner of a loss.
     if (const qsizetype next = qsizetype(m_gameStateModel->levelIndex()) + 1; next < m_levelCollection.size())
         m_workAhead->warmLevel(m_levelCollection[next]);
+    m_workAhead->warmBanner(kFailTitle, kFailLine);
 }
 
 void Application::listenToController()
@@ -213,7 +216,10 @@ void Application::onLevelFail()
         if (!milestoneAfterFailure())
             repeatLevel();
     });
-    const double bannerTime = m_levelInfo ? m_levelInfo->show(QStringLiteral("Whoops!"), QStringLiteral("Try again..."), kFailDelay) : 0;
+    // The level starts again after the banner: what its start bakes is made meanwhile, as for
+    // its first start.
+    m_workAhead->warmRestart(m_levelCollection[qsizetype(m_gameStateModel->levelIndex())]);
+    const double bannerTime = m_levelInfo ? m_levelInfo->show(kFailTitle, kFailLine, kFailDelay) : 0;
     const double viewTime = m_levelView->hide(kFailDelay);
     if (m_levelInfo && bannerTime > viewTime)
         EventLatch::create(*m_levelInfo, UIEvent::HIDE_COMPLETE, next);

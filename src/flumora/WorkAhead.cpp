@@ -13,6 +13,7 @@
 #include "vozevozeruvu/display/Asset.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 #include <algorithm>
+#include <vector>
 #include <utility>
 
 namespace flumora {
@@ -89,15 +90,39 @@ void WorkAhead::warmLevel(const LevelDef& level)
         });
         m_idle.add([kept, i] { LevelModel::makeTileOf(*kept, kept->tileGrid.tileDefs[i]); });
     }
+    warmTexts(kept, false);
+}
+
+void WorkAhead::warmRestart(const LevelDef& level)
+{
+    warmTexts(std::make_shared<const LevelDef>(level), true);
+}
+
+void WorkAhead::warmTexts(const std::shared_ptr<const LevelDef>& kept, bool first)
+{
     // The banner's lines, and a box for each bubble of the first tutorial step, which shows as
     // the board has come in. A step that waits for nothing ends its bubbles with the continue line.
-    m_idle.add([kept] { LevelInfoScreen::bakeAhead(kept->title, kept->description); });
+    std::vector<std::function<void()>> jobs;
+    jobs.emplace_back([kept] { LevelInfoScreen::bakeAhead(kept->title, kept->description); });
     if (!kept->tutorialmessages.isEmpty()) {
         const TutorialMsgDef& step = kept->tutorialmessages.first();
         const bool isTap = step.waitForSwapTiles.isEmpty() && step.waitForDragTiles.isEmpty() && !step.waitForSelectTile;
         for (qsizetype i = 0; i < step.tiles.size(); ++i)
-            m_idle.add([kept, isTap] { TutorialBubble::bakeAhead(kept->tutorialmessages.first().message, isTap); });
+            jobs.emplace_back([kept, isTap] { TutorialBubble::bakeAhead(kept->tutorialmessages.first().message, isTap); });
     }
+    if (first)
+        m_idle.addFirst(std::move(jobs));
+    else
+        for (auto& job : jobs)
+            m_idle.add(std::move(job));
+}
+
+void WorkAhead::warmBanner(const QString& title, const QString& description)
+{
+    m_idle.add([title, description] {
+        if (!LevelInfoScreen::isBakedAhead(title, description))
+            LevelInfoScreen::bakeAhead(title, description);
+    });
 }
 
 void WorkAhead::warmCampaignStarts(const vozevozeruvu::Asset& campaignFile, const GameStateModel& campaign)

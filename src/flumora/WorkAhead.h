@@ -43,12 +43,21 @@ public:
     // The pictures of the level's tiles and background, its banner and its first tutorial bubbles,
     // a job at a time.
     void warmLevel(const LevelDef& level);
+    // What a level's start makes that its restart after a loss would make again: the banner and
+    // the first tutorial bubbles (its tiles' and background's pictures stay made), ahead of the
+    // jobs already waiting.
+    void warmRestart(const LevelDef& level);
+    // A banner of these lines, unless one waits already (the failure's banner, which any level
+    // may need).
+    void warmBanner(const QString& title, const QString& description);
     // The levels a campaign run would start with from the title: the first level (a new game) and
     // the one after the last result (continue).
     void warmCampaignStarts(const vozevozeruvu::Asset& campaignFile, const GameStateModel& campaign);
 
 private:
     void campaignKept();
+    // The level's banner and the boxes of its first tutorial step; first in the queue when `first`.
+    void warmTexts(const std::shared_ptr<const LevelDef>& level, bool first);
 
     IdleWork m_idle;
     LevelCollectionKeeper m_levelFiles;

@@ -161,6 +161,7 @@ void Bitmap::renderContent(QPainter& painter, const RenderState& state) const
     const BitmapData* data = m_data.get();
     if (!data || data->isDisposed() || data->image().isNull())
         return;
+    BitmapData::aboutToDraw(*data);
     const QTransform original = painter.worldTransform();
     QTransform t = original;
     const bool smooth = m_smoothing && state.smoothing;

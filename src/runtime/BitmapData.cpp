@@ -1,13 +1,14 @@
 #include "runtime/BitmapData.h"
 #include "runtime/DisplayObject.h"
+#include "runtime/PausableWork.h"
 #include "runtime/PictureLimit.h"
 #include "runtime/Stage.h"
 #include "runtime/UncaughtError.h"
-#include <QElapsedTimer>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace runtime {
 
@@ -73,17 +74,35 @@ QTransform wholeWhereNearlyOne(const QTransform& t)
     return t;
 }
 
-// Live pictures with a recipe, in the order the recipes were given.
+// A remake between frames, as a pausable work: the picture, the recipe it started from, what the
+// recipe made once it has ended, and how many recipes run in it (see Remaking).
+struct RemakeWork {
+    PausableWork work;
+    BitmapDataPtr picture;
+    std::shared_ptr<const BitmapData::Recipe> recipe;
+    BitmapDataPtr made;
+    int remaking = 0;
+};
+
+// Live pictures with a recipe, in the order the recipes were given, and the remakes between
+// frames: one the frames give turns to (pictures on show), one the time after frames does.
 struct Recipes {
     std::vector<std::weak_ptr<BitmapData>> list;
     size_t keptAtLastPrune = 0;
     unsigned remakeRound = 1;
+    // Since the last announcement, until a look through the list finds none: pictures may be
+    // stale (a picture taken from one of them becomes stale too).
+    bool maybeStale = false;
+    RemakeWork frames, spare;
+    int remakingInline = 0;
 
     void prune()
     {
         std::erase_if(list, [](const std::weak_ptr<BitmapData>& w) { return w.expired(); });
         keptAtLastPrune = list.size();
     }
+    RemakeWork& work(BitmapData::Which which) { return which == BitmapData::Which::OnShow ? frames : spare; }
+    bool inAWork(const BitmapData* p) const { return frames.picture.get() == p || spare.picture.get() == p; }
 };
 
 Recipes& recipes()
@@ -91,6 +110,32 @@ Recipes& recipes()
     static Recipes r;
     return r;
 }
+
+// Recipes running (a recipe that reads a stale picture makes that one first), counted where they
+// run: inline, or in a work, which keeps its count while the frames go on between its turns.
+int& remakingDepth()
+{
+    Recipes& r = recipes();
+    const PausableWork* w = PausableWork::current();
+    return w == &r.frames.work ? r.frames.remaking : w == &r.spare.work ? r.spare.remaking : r.remakingInline;
+}
+struct Remaking {
+    Remaking() { ++remakingDepth(); }
+    ~Remaking() { --remakingDepth(); }
+    Remaking(const Remaking&) = delete;
+    Remaking& operator=(const Remaking&) = delete;
+};
+
+BitmapDataPtr makeBy(const BitmapData::Recipe& recipe)
+{
+    Remaking scope;
+    BitmapDataPtr fresh;
+    UncaughtError::guard("remaking a picture", [&] { fresh = recipe(); });
+    return fresh;
+}
+
+// The picture a display object is being drawn into on this thread (draw), if any.
+thread_local BitmapData* t_drawingInto = nullptr;
 
 } // namespace
 
@@ -237,6 +282,9 @@ void BitmapData::copyPixels(const BitmapData& source, const QRect& sourceRect, c
     if (out.isEmpty())
         return;
     changed();
+    takesFrom(source);
+    if (alphaBitmap)
+        takesFrom(*alphaBitmap);
     // The source rows first (the source may be this picture), and the alpha bitmap's, both on
     // this picture's pixels.
     const QImage rows = source.pixelsOf(src, m_scale, out.size());
@@ -265,6 +313,7 @@ void BitmapData::copyPixels(const BitmapData& source, const QRect& sourceRect, c
             // An opaque picture keeps the colour and drops the alpha.
             line[x] = m_transparent ? s : (unpremultiply(s) | 0xFF000000u);
         }
+        PausableWork::pausePoint();
     }
 }
 
@@ -287,13 +336,18 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
     const Matrix toPixels = m_scale == 1 ? matrix : matrix * QTransform::fromScale(m_scale, m_scale);
     RenderState state;
     state.smoothing = smoothing;
+    BitmapData* const outer = std::exchange(t_drawingInto, this);
     if (!tinted) {
+        // In one go: parts would each stroke every path of the drawing again; and the drawing's
+        // state is the renderer's until it is done.
+        const PausableWork::NoPause whole;
         QPainter painter(&m_image);
         painter.setClipRect(area);
         state.matrix = toPixels;
         source.renderAsSource(painter, state, m_scale);
     } else {
         // Draw offscreen, transform the colours, then composite.
+        const PausableWork::NoPause whole;
         QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
         layer.fill(Qt::transparent);
         {
@@ -305,6 +359,9 @@ void BitmapData::draw(const DisplayObject& source, const Matrix& matrix, const C
         QPainter painter(&m_image);
         painter.drawImage(area.topLeft(), layer);
     }
+    t_drawingInto = outer;
+    // A recipe that draws many things goes on after a pause, between two of them.
+    PausableWork::pausePoint();
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform* colorTransform,
@@ -313,6 +370,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
     if (m_disposed || m_image.isNull() || source.m_image.isNull())
         return;
     changed();
+    takesFrom(source);
     QImage picture = source.m_image;
     if (colorTransform && !colorTransform->isIdentity()) {
         picture = picture.copy();
@@ -326,12 +384,17 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
         t = t * QTransform::fromScale(m_scale, m_scale);
     if (source.m_scale != 1 || m_scale != 1)
         t = wholeWhereNearlyOne(t);
-    QPainter painter(&m_image);
+    QRect area = t.mapRect(QRectF(picture.rect())).toAlignedRect();
     if (clipRect)
-        painter.setClipRect(m_scale == 1 ? *clipRect : QTransform::fromScale(m_scale, m_scale).mapRect(*clipRect));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
-    painter.setTransform(t);
-    painter.drawImage(QPointF(0, 0), picture);
+        area &= (m_scale == 1 ? *clipRect : QTransform::fromScale(m_scale, m_scale).mapRect(*clipRect)).toAlignedRect();
+    PausableWork::paintInParts(m_image, area, [&](QPainter& painter) {
+        if (clipRect)
+            painter.setClipRect(m_scale == 1 ? *clipRect : QTransform::fromScale(m_scale, m_scale).mapRect(*clipRect),
+                                Qt::IntersectClip);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, smoothing);
+        painter.setTransform(t);
+        painter.drawImage(QPointF(0, 0), picture);
+    });
 }
 
 void BitmapData::applyFilter(const BitmapData& source, const QRect& sourceRect, const QPoint& destPoint,
@@ -339,6 +402,7 @@ void BitmapData::applyFilter(const BitmapData& source, const QRect& sourceRect, 
 {
     if (m_disposed || m_image.isNull())
         return;
+    takesFrom(source); // before its pixels are read: a stale source is made first
     // The filter and both rectangles on this picture's pixels.
     FilterPtr scaledFilter;
     if (m_scale != 1)
@@ -413,6 +477,7 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     copy->m_height = m_height;
     copy->m_scale = m_scale;
     copy->m_madeFor = m_madeFor;
+    copy->m_madeFromStale = m_madeFromStale;
     copy->m_transparent = m_transparent;
     copy->m_disposed = m_disposed;
     copy->m_recipe = m_recipe;
@@ -461,6 +526,7 @@ void BitmapData::adopt(BitmapData& made)
     m_height = made.m_height;
     m_scale = made.m_scale;
     m_madeFor = made.m_madeFor;
+    m_madeFromStale = made.m_madeFromStale;
     m_copies.clear();
     for (DisplayObject* viewer : m_viewers.list)
         viewer->contentChanged();
@@ -471,18 +537,40 @@ bool BitmapData::staleFor(double target) const
     return m_recipe && !m_disposed && m_madeFor != target && m_remakeFailedRound != recipes().remakeRound;
 }
 
+bool BitmapData::staleSource(double target) const
+{
+    return (m_recipe || m_madeFromStale) && !m_disposed && m_madeFor != target &&
+           m_remakeFailedRound != recipes().remakeRound;
+}
+
 bool BitmapData::shownOnStage() const
 {
     return std::any_of(m_viewers.list.begin(), m_viewers.list.end(),
                        [](const DisplayObject* viewer) { return viewer->stage() != nullptr; });
 }
 
-bool BitmapData::remake()
+void BitmapData::takesFrom(const BitmapData& source)
 {
-    // Held: the recipe may drop the last other reference to this picture.
-    const std::shared_ptr<const Recipe> recipe = m_recipe;
-    BitmapDataPtr fresh;
-    UncaughtError::guard("remaking a picture", [&] { fresh = (*recipe)(); });
+    if (!recipes().maybeStale || &source == this)
+        return;
+    const double target = clampScale(defaultScale());
+    if (!source.staleSource(target))
+        return;
+    // Inside a remake the source is made first, so what this recipe makes is as sharp as it can be.
+    if (remakingDepth() > 0 && source.staleFor(target) && const_cast<BitmapData&>(source).remake())
+        return;
+    m_madeFor = source.m_madeFor;
+    m_madeFromStale = true;
+}
+
+void BitmapData::aboutToDraw(const BitmapData& source)
+{
+    if (t_drawingInto)
+        t_drawingInto->takesFrom(source);
+}
+
+bool BitmapData::takeRemade(const BitmapDataPtr& fresh)
+{
     // A failed remake keeps the picture as it was.
     if (!fresh || fresh.get() == this || fresh->m_image.isNull()) {
         m_remakeFailedRound = recipes().remakeRound;
@@ -492,38 +580,117 @@ bool BitmapData::remake()
     return true;
 }
 
+bool BitmapData::remake()
+{
+    // Held: the recipe may drop the last other reference to this picture.
+    const std::shared_ptr<const Recipe> recipe = m_recipe;
+    const BitmapDataPtr fresh = makeBy(*recipe);
+    // Made between frames, the recipe may have paused: drawn into or disposed of meanwhile, the
+    // picture keeps what it has.
+    if (m_recipe != recipe || m_disposed)
+        return false;
+    return takeRemade(fresh);
+}
+
+void BitmapData::completeRemake(Which which)
+{
+    // Its picture takes what it made, unless it was drawn into, disposed of or given another
+    // recipe meanwhile.
+    RemakeWork& w = recipes().work(which);
+    const BitmapDataPtr picture = std::exchange(w.picture, nullptr);
+    const std::shared_ptr<const Recipe> recipe = std::exchange(w.recipe, nullptr);
+    const BitmapDataPtr fresh = std::exchange(w.made, nullptr);
+    if (picture && !picture->m_disposed && picture->m_recipe == recipe)
+        picture->takeRemade(fresh);
+}
+
 void BitmapData::beginRemake()
 {
-    ++recipes().remakeRound;
+    Recipes& r = recipes();
+    ++r.remakeRound;
+    r.maybeStale = true;
+}
+
+void BitmapData::finishRemake()
+{
+    for (Which which : {Which::OnShow, Which::All}) {
+        RemakeWork& w = recipes().work(which);
+        if (!w.picture)
+            continue;
+        w.work.finish();
+        completeRemake(which);
+    }
+}
+
+bool BitmapData::remakePending()
+{
+    const Recipes& r = recipes();
+    return r.maybeStale || r.frames.picture || r.spare.picture;
 }
 
 void BitmapData::remakeAll()
 {
+    finishRemake();
     beginRemake();
     remakeSome(std::numeric_limits<double>::infinity());
 }
 
-size_t BitmapData::remakeSome(double budgetMs)
+BitmapData::RemakeStep BitmapData::remakeSome(double budgetMs, Which which)
 {
+    Recipes& r = recipes();
+    RemakeWork& w = r.work(which);
+    const double end = PausableWork::now() + budgetMs;
+    const auto left = [end] { return std::max(0.0, end - PausableWork::now()); };
+    // Outside the frames (the switch made at once) a remake runs inline; between them, as a
+    // pausable work that stops when the time is up.
+    const bool atOnce = !std::isfinite(budgetMs);
+    RemakeStep step;
+    if (w.picture) {
+        step.worked = true;
+        if (!w.work.resume(left())) {
+            step.left = 1;
+            return step;
+        }
+        completeRemake(which);
+    }
+    if (!r.maybeStale)
+        return step;
     const double target = clampScale(defaultScale());
     // A list of their own: recipes make pictures, some with recipes of their own.
     std::vector<BitmapDataPtr> stale;
-    for (const auto& weak : recipes().list)
-        if (BitmapDataPtr picture = weak.lock(); picture && picture->staleFor(target))
+    for (const auto& weak : r.list)
+        if (BitmapDataPtr picture = weak.lock(); picture && picture->staleFor(target) && !r.inAWork(picture.get()))
             stale.push_back(std::move(picture));
-    // What the player sees gets sharp first.
-    std::stable_partition(stale.begin(), stale.end(), [](const BitmapDataPtr& p) { return p->shownOnStage(); });
-    QElapsedTimer clock;
-    clock.start();
+    // What the player sees gets sharp first; the rest waits to be shown, or for the time after a frame.
+    const auto onShowEnd =
+        std::stable_partition(stale.begin(), stale.end(), [](const BitmapDataPtr& p) { return p->shownOnStage(); });
+    const size_t wanted = which == Which::All ? stale.size() : static_cast<size_t>(onShowEnd - stale.begin());
     size_t done = 0;
-    while (done < stale.size() && (done == 0 || static_cast<double>(clock.nsecsElapsed()) / 1e6 < budgetMs)) {
+    bool paused = false;
+    while (done < wanted && (!step.worked || left() > 0)) {
+        const BitmapDataPtr& picture = stale[done++];
         // An earlier recipe of this call may have remade or dropped it already.
-        if (stale[done]->staleFor(target))
-            stale[done]->remake();
-        ++done;
+        if (!picture->staleFor(target))
+            continue;
+        step.worked = true;
+        if (atOnce) {
+            picture->remake();
+            continue;
+        }
+        w.picture = picture;
+        w.recipe = picture->m_recipe;
+        if (!w.work.start([&w, recipe = w.recipe] { w.made = makeBy(*recipe); }, left())) {
+            paused = true;
+            break;
+        }
+        completeRemake(which);
     }
-    recipes().prune();
-    return stale.size() - done;
+    r.prune();
+    // Every stale picture seen to, none under way: none is left.
+    if (!paused && done == stale.size() && !r.frames.picture && !r.spare.picture)
+        r.maybeStale = false;
+    step.left = wanted - done + (paused ? 1 : 0);
+    return step;
 }
 
 QTransform BitmapData::pixelsToDevice(const QTransform& unitsToDevice) const

@@ -23,9 +23,18 @@ class DisplayObject;
 //
 // A picture can keep its recipe, the call that made it. When the output scale changes, the
 // runtime makes every live picture that has one again at the new scale, in place (the same
-// object, the same size in units), in the order their recipes were given, and whatever shows it
-// repaints. A picture drawn into after it was made is no longer what its recipe makes: any change
-// to its pixels drops the recipe. A copy (clone) keeps it.
+// object, the same size in units), and whatever shows it repaints. A picture drawn into after it
+// was made is no longer what its recipe makes: any change to its pixels drops the recipe. A copy
+// (clone) keeps it.
+//
+// Made again over frames (the window's resize), the pictures on show come first, each frame
+// within a budget; the others wait until they are shown or until the time after a frame. Until
+// then a picture keeps its old pixels and is drawn scaled. A large picture's recipe is run as a
+// pausable work (PausableWork): it stops between rows of its filters, between parts of its
+// resampling and between the things it draws once the frame's time is up, and goes on in the
+// next frame. A recipe that reads a picture not yet made for the new scale (a tint of a drawing)
+// makes that one first; a picture made from such a one outside a remake is no sharper than it,
+// and counts as made for the old scale: its recipe makes it again.
 class BitmapData : public std::enable_shared_from_this<BitmapData> {
 public:
     using Recipe = std::function<std::shared_ptr<BitmapData>()>;
@@ -100,15 +109,31 @@ public:
             picture->setRecipe(make);
         return picture;
     }
-    // Makes again, at the current output scale, every live picture with a recipe that was made
-    // for another one. The stage calls it when its output scale changes.
+    // Makes again, at once, every live picture with a recipe that was made for another output
+    // scale than the current one (a remake under way between frames is finished first). The
+    // stage calls it when its output scale changes at once.
     static void remakeAll();
     // The same, spread over frames: a new scale is announced once (beginRemake), then each call
-    // makes stale pictures again until `budgetMs` has gone by (at least one, so every call gets
-    // on), those on a stage first, then the ones kept for later. Returns how many are left. A
-    // recipe that fails is asked again only after the next announcement.
+    // spends about `budgetMs` on it: its remake under way goes on, then stale pictures on a stage
+    // are made again in the order their recipes were given, then (Which::All) the others. A
+    // remake that is not done when the time is up goes on at the next call of the same `which`
+    // (the frames make pictures on show, the time after them the others: two remakes can be
+    // under way); each call gets on by at least one step. A recipe that fails is asked again only
+    // after the next announcement.
+    enum class Which { OnShow, All };
+    struct RemakeStep {
+        size_t left = 0;     // pictures of `which` left (the one under way included)
+        bool worked = false; // whether a remake went on or started
+    };
     static void beginRemake();
-    static size_t remakeSome(double budgetMs);
+    static RemakeStep remakeSome(double budgetMs, Which which = Which::All);
+    // Whether a picture may still be left to make again, or one is under way.
+    static bool remakePending();
+    // Ends the remakes under way now (the stage's end, a switch made at once).
+    static void finishRemake();
+    // For the renderers of pictures: `source` is about to be drawn. While a picture is being drawn
+    // into (draw of a display object), it takes the source as it takes a picture it copies.
+    static void aboutToDraw(const BitmapData& source);
 
     // For the renderer: the map from this picture's pixels to the device, given its map from units
     // (a scale within a hair of 1 counts as 1, so a picture made for the device's scale is blitted).
@@ -134,10 +159,20 @@ private:
     // Takes over another picture's pixels, scale and size (a remake).
     void adopt(BitmapData& made);
     void registerRecipe();
-    // Made for another scale than `target`, and not failed in this round of remakes.
+    // Made for another scale than `target`, with a recipe, and not failed in this round of remakes.
     bool staleFor(double target) const;
+    // Its pixels are for another scale than `target` and will be made again (by its recipe, or
+    // by that of a picture it was made from).
+    bool staleSource(double target) const;
     bool shownOnStage() const;
+    // Pixels of `source` go into this picture: a stale source is made again first inside a
+    // remake; elsewhere this picture is as stale as it.
+    void takesFrom(const BitmapData& source);
     bool remake();
+    // Takes what its recipe made (or notes that it failed).
+    bool takeRemade(const std::shared_ptr<BitmapData>& fresh);
+    // The remake under way between frames for `which` has ended.
+    static void completeRemake(Which which);
     // A copy of a picture starts with no viewers.
     struct Viewers {
         std::vector<DisplayObject*> list;
@@ -161,6 +196,7 @@ private:
     double m_scale = 1;
     // The output scale the picture was made for (its own scale may be less, under the cap).
     double m_madeFor = 1;
+    bool m_madeFromStale = false; // of pixels made for m_madeFor, not for its own scale
     unsigned m_remakeFailedRound = 0;
     std::shared_ptr<const Recipe> m_recipe;
     bool m_registered = false;

@@ -1,6 +1,8 @@
 #include "runtime/Filters.h"
+#include "runtime/PausableWork.h"
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace runtime {
@@ -64,37 +66,29 @@ Rgba over(const Rgba& top, const Rgba& below)
 
 Rgba faded(const Rgba& c, float f) { return {c.r * f, c.g * f, c.b * f, c.a * f}; }
 
-// Pixels of `sourceRect` of the picture, laid out over `area` (source coordinates); everything
+// The pixels of `sourceRect` of the picture, read where they lie (nothing is copied); everything
 // outside the source rectangle is transparent.
 class Patch {
 public:
-    Patch(const QImage& source, const QRect& sourceRect, const QRect& area) : m_area(area)
+    Patch(const QImage& source, const QRect& sourceRect) : m_source(source), m_rect(sourceRect.intersected(source.rect())) {}
+    QRgb at(int x, int y) const
     {
-        m_px.assign(static_cast<size_t>(area.width()) * std::max(0, area.height()), 0u);
-        const QRect inside = sourceRect.intersected(source.rect()).intersected(area);
-        for (int y = inside.top(); y <= inside.bottom(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-            QRgb* out = &m_px[index(inside.left(), y)];
-            std::copy(line + inside.left(), line + inside.right() + 1, out);
-        }
+        return m_rect.contains(x, y) ? reinterpret_cast<const QRgb*>(m_source.constScanLine(y))[x] : 0u;
     }
-    const QRect& area() const { return m_area; }
-    size_t index(int x, int y) const
-    {
-        return static_cast<size_t>(y - m_area.top()) * m_area.width() + (x - m_area.left());
-    }
-    QRgb at(int x, int y) const { return m_area.contains(x, y) ? m_px[index(x, y)] : 0u; }
-    const std::vector<QRgb>& pixels() const { return m_px; }
 
 private:
-    QRect m_area;
-    std::vector<QRgb> m_px;
+    const QImage& m_source;
+    QRect m_rect;
 };
 
 // One channel as floats over an area, blurred in place.
 class Plane {
 public:
-    Plane(const QRect& area) : m_area(area), m_v(static_cast<size_t>(area.width()) * std::max(0, area.height()), 0.0f) {}
+    // Its values are left to be written: every maker fills the whole area.
+    Plane(const QRect& area)
+        : m_area(area), m_v(std::make_unique_for_overwrite<float[]>(static_cast<size_t>(area.width()) * std::max(0, area.height())))
+    {
+    }
     float& operator()(int x, int y) { return m_v[index(x, y)]; }
     float at(int x, int y) const { return m_area.contains(x, y) ? m_v[index(x, y)] : 0.0f; }
     size_t index(int x, int y) const
@@ -113,13 +107,18 @@ public:
         std::vector<double> prefix(static_cast<size_t>(std::max(w, h)) + 1);
         std::vector<float> tmp(static_cast<size_t>(std::max(w, h)));
         const double rx = clampBlur(blurX) / 2.0, ry = clampBlur(blurY) / 2.0;
+        // A large picture made between frames may stop after any line (PausableWork).
         for (int p = 0; p < clampQuality(passes); ++p) {
             if (rx > 0.5)
-                for (int y = 0; y < h; ++y)
+                for (int y = 0; y < h; ++y) {
                     blurLine(&m_v[static_cast<size_t>(y) * w], w, 1, rx, prefix, tmp);
+                    PausableWork::pausePoint();
+                }
             if (ry > 0.5)
-                for (int x = 0; x < w; ++x)
+                for (int x = 0; x < w; ++x) {
                     blurLine(&m_v[x], h, w, ry, prefix, tmp);
+                    PausableWork::pausePoint();
+                }
         }
     }
 
@@ -145,17 +144,19 @@ private:
     }
 
     QRect m_area;
-    std::vector<float> m_v;
+    std::unique_ptr<float[]> m_v;
 };
 
 Plane blurredAlpha(const QImage& source, const QRect& sourceRect, const QRect& area, double blurX, double blurY,
                    int quality)
 {
-    Patch patch(source, sourceRect, area);
+    Patch patch(source, sourceRect);
     Plane plane(area);
-    for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x)
             plane(x, y) = qAlpha(patch.at(x, y)) / 255.0f;
+        PausableWork::pausePoint();
+    }
     plane.blur(blurX, blurY, quality);
     return plane;
 }
@@ -175,11 +176,13 @@ void writeResult(QImage& dest, const QRect& sourceRect, const QRect& area, const
         dest = dest.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QPoint shift = destPoint - sourceRect.topLeft();
     // Compute everything first: source and dest may be the same picture.
-    std::vector<QRgb> out(static_cast<size_t>(area.width()) * std::max(0, area.height()));
+    auto out = std::make_unique_for_overwrite<QRgb[]>(static_cast<size_t>(area.width()) * std::max(0, area.height()));
     size_t i = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x)
             out[i++] = pixelAt(x, y);
+        PausableWork::pausePoint();
+    }
     const QRect target = area.translated(shift).intersected(dest.rect());
     for (int y = target.top(); y <= target.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(dest.scanLine(y));
@@ -233,13 +236,15 @@ void BlurFilter::apply(const QImage& sourceImage, const QRect& sourceRect, QImag
 {
     const QImage source = premultipliedCopy(sourceImage);
     const QRect area = filterRect(sourceRect);
-    Patch patch(source, sourceRect, area);
+    Patch patch(source, sourceRect);
     Plane r(area), g(area), b(area), a(area);
-    for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
             const Rgba c = unpack(patch.at(x, y));
             r(x, y) = c.r, g(x, y) = c.g, b(x, y) = c.b, a(x, y) = c.a;
         }
+        PausableWork::pausePoint();
+    }
     for (Plane* p : {&r, &g, &b, &a})
         p->blur(blurX, blurY, quality);
     writeResult(dest, sourceRect, area, destPoint,
@@ -259,7 +264,7 @@ void GlowFilter::apply(const QImage& sourceImage, const QRect& sourceRect, QImag
     const QRect area = filterRect(sourceRect);
     const QRect blurArea = grown(sourceRect, blurX, blurY, quality);
     const Plane blurred = blurredAlpha(source, sourceRect, blurArea, blurX, blurY, quality);
-    Patch patch(source, sourceRect, area);
+    Patch patch(source, sourceRect);
     const float str = static_cast<float>(strength), ga = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
     writeResult(dest, sourceRect, area, destPoint, [&](int x, int y) {
         const Rgba src = unpack(patch.at(x, y));
@@ -293,7 +298,7 @@ void DropShadowFilter::apply(const QImage& sourceImage, const QRect& sourceRect,
     const QRect blurArea = grown(sourceRect, blurX, blurY, quality);
     const Plane blurred = blurredAlpha(source, sourceRect, blurArea, blurX, blurY, quality);
     const QPoint d = offsetFor(distance, angle);
-    Patch patch(source, sourceRect, area);
+    Patch patch(source, sourceRect);
     const float str = static_cast<float>(strength), sa = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
     writeResult(dest, sourceRect, area, destPoint, [&](int x, int y) {
         const Rgba src = unpack(patch.at(x, y));
@@ -326,7 +331,7 @@ void BevelFilter::apply(const QImage& sourceImage, const QRect& sourceRect, QIma
     const Plane blurred = blurredAlpha(source, sourceRect, blurArea, blurX, blurY, quality);
     // The light falls along `angle`: edges facing against it are lit, the others shaded.
     const QPoint o = offsetFor(distance / 2.0, angle);
-    Patch patch(source, sourceRect, area);
+    Patch patch(source, sourceRect);
     const float str = static_cast<float>(strength);
     const float ha = static_cast<float>(std::clamp(highlightAlpha, 0.0, 1.0));
     const float sa = static_cast<float>(std::clamp(shadowAlpha, 0.0, 1.0));
@@ -442,14 +447,12 @@ void ColorMatrixFilter::apply(const QImage& sourceImage, const QRect& sourceRect
                               const QPoint& destPoint) const
 {
     const QImage source = premultipliedCopy(sourceImage);
-    Patch patch(source, sourceRect, sourceRect);
+    Patch patch(source, sourceRect);
     float m[20];
     for (int i = 0; i < 20; ++i)
         m[i] = static_cast<float>(matrix[i]);
-    const auto& px = patch.pixels();
-    size_t i = 0;
-    writeResult(dest, sourceRect, sourceRect, destPoint, [&](int, int) -> QRgb {
-        const QRgb p = px[i++];
+    writeResult(dest, sourceRect, sourceRect, destPoint, [&](int x, int y) -> QRgb {
+        const QRgb p = patch.at(x, y);
         const int a = qAlpha(p);
         // Un-premultiply, map on the 0..255 scale, premultiply again.
         const float k = a > 0 ? 255.0f / a : 0.0f;

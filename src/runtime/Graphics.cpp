@@ -352,6 +352,7 @@ void Graphics::paintItem(QPainter& painter, const Item& item)
         const BitmapData* bitmap = f.bitmap.get();
         if (!bitmap || bitmap->isDisposed() || bitmap->image().isNull())
             break;
+        BitmapData::aboutToDraw(*bitmap);
         QBrush brush(bitmap->image());
         // The brush tiles the picture's pixels; the matrix places its units.
         const double s = bitmap->scale();

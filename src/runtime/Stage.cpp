@@ -12,6 +12,7 @@
 #include <QDebug>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace runtime {
 
@@ -142,6 +143,9 @@ Stage::Stage(double stageWidth, double stageHeight)
 
 Stage::~Stage()
 {
+    // A picture part-way made between frames is finished while the stage it was made for stands.
+    stopRemaking();
+    BitmapData::finishRemake();
     // What goes on the way out may let go of more (a screen's shutdown removes its children):
     // each round is released until nothing is left, never inside the list's own clear.
     Timer::resetAll();
@@ -164,17 +168,34 @@ Stage* Stage::current()
 void Stage::setOutputScale(double scale)
 {
     if (changeOutputScale(scale) && s_current == this) {
+        stopRemaking();
         BitmapData::remakeAll();
-        m_remakeBudgetMs = -1;
     }
 }
 
 void Stage::setOutputScaleOverFrames(double scale, double budgetMs)
 {
-    if (changeOutputScale(scale) && s_current == this) {
-        BitmapData::beginRemake();
-        m_remakeBudgetMs = std::max(0.0, budgetMs);
-    }
+    if (!changeOutputScale(scale) || s_current != this)
+        return;
+    BitmapData::beginRemake();
+    m_remakeBudgetMs = std::max(0.0, budgetMs);
+    // The frames make the pictures on show; the time after them, once a frame had none left to
+    // make, the others.
+    if (!m_spareRemake)
+        m_spareRemake = SpareTime::add([this] {
+            if (std::exchange(m_remadeOnShow, false))
+                return;
+            BitmapData::remakeSome(m_remakeBudgetMs, BitmapData::Which::All);
+            if (!BitmapData::remakePending())
+                stopRemaking();
+        });
+}
+
+void Stage::stopRemaking()
+{
+    m_remakeBudgetMs = -1;
+    if (m_spareRemake)
+        SpareTime::remove(std::exchange(m_spareRemake, 0));
 }
 
 bool Stage::changeOutputScale(double scale)
@@ -287,9 +308,12 @@ void Stage::runFrame()
                 c.clip->advanceFrame();
         }
         DisplayObject::broadcastEnterFrame();
-        // After the frame's own work: what is left of the budget goes to the pictures.
-        if (isRemaking() && s_current == this && BitmapData::remakeSome(m_remakeBudgetMs) == 0)
-            m_remakeBudgetMs = -1;
+        // After the frame's own work: the budget goes to the pictures on show.
+        if (isRemaking() && s_current == this) {
+            m_remadeOnShow = BitmapData::remakeSome(m_remakeBudgetMs, BitmapData::Which::OnShow).worked;
+            if (!BitmapData::remakePending())
+                stopRemaking();
+        }
         // The focused input field's caret and selection move with typing and with its own calls.
         if (auto* field = dynamic_cast<TextField*>(focus()); field && field->type() == TextField::Type::Input)
             field->contentChanged();

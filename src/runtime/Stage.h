@@ -69,10 +69,13 @@ public:
     // Every picture that keeps its recipe is made again at a new scale (BitmapData::remakeAll),
     // so the window sets it once its size has settled, not at every step of a drag.
     void setOutputScale(double scale);
-    // The same, with the pictures made again a few each frame, within `budgetMs` of a frame, so
-    // that a screen with a hundred of them (a switch to full screen) does not stall.
+    // The same, with the pictures made again over frames (BitmapData::remakeSome): those on show
+    // within `budgetMs` of each frame, the others as much in the time after a frame (SpareTime),
+    // so that a screen with a hundred of them (a switch to full screen) does not stall. A large
+    // picture is made in parts and shows its old pixels, scaled, until it is done.
     static constexpr double REMAKE_BUDGET_MS = 6;
     void setOutputScaleOverFrames(double scale, double budgetMs = REMAKE_BUDGET_MS);
+    // Until every picture is made at the output scale: the frames keep running meanwhile.
     bool isRemaking() const { return m_remakeBudgetMs >= 0; }
 
     double frameRate() const { return m_frameRate; }
@@ -174,6 +177,7 @@ private:
     bool hasFrameWork() const;
     // Sets the scale; false when it stays as it was.
     bool changeOutputScale(double scale);
+    void stopRemaking();
     // The pointer's target inside `obj` at a point of its content space, or null.
     static DisplayObject* pick(const DisplayObject& obj, const Point& local);
     static inline Stage* s_current = nullptr;
@@ -187,6 +191,8 @@ private:
     bool m_viewTracked = false;
     double m_outputScale = 1;
     double m_remakeBudgetMs = -1; // while pictures are still to be made at the output scale
+    std::uint64_t m_spareRemake = 0; // the time after frames that makes the others (SpareTime)
+    bool m_remadeOnShow = false;     // this frame made pictures on show: its spare time is left alone
     double m_frameRate = 30;
     double m_now = 0;
     double m_pending = 0;

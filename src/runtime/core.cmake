@@ -18,6 +18,7 @@ list(APPEND RUNTIME_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FramePacer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameLoop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SpareTime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PausableWork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StageWindow.h
 )

@@ -118,4 +118,43 @@ TEST_F(ApplicationWorkAhead, TheFirstLevelsBannerAndBubbleAreBakedWhileTheTitleS
     EXPECT_EQ(flumora::TutorialBubble::boxesAhead(), boxes) << "taken by the bubble";
 }
 
+// A lost level starts again after the failure's banner: the banner of a loss is baked while the
+// level runs, and the level's own banner and first tutorial bubble while the failure's shows, so
+// the restart takes them instead of baking its own, as the level's first start does.
+TEST_F(ApplicationWorkAhead, ALostLevelsRestartTakesItsBannerAndBubbleBakedAhead)
+{
+    using flumora::LevelInfoScreen;
+    QString levels = turnOneLevels(2, 100);
+    levels.replace(QStringLiteral("<tileGrid rows=\"1\" cols=\"3\">"),
+                   QStringLiteral("<tutorial><message tile=\"1,0\"><![CDATA[Touch this pipe.]]></message></tutorial>"
+                                  "<tileGrid rows=\"1\" cols=\"3\">"));
+    useLevels(levels);
+    launch();
+    startNewGame();
+    ASSERT_TRUE(waitForLevelStart());
+    const QString whoops = QStringLiteral("Whoops!"), again = QStringLiteral("Try again...");
+    ASSERT_TRUE(advanceUntil([&] { return LevelInfoScreen::isBakedAhead(whoops, again); }))
+        << "the banner of a loss, while the level runs";
+    const QString title = app().levelModel()->title, description = app().levelModel()->description;
+    const int boxes = flumora::TutorialBubble::boxesAhead();
+
+    reportLeak();
+    EXPECT_TRUE(bannerShows(whoops, again));
+    EXPECT_FALSE(LevelInfoScreen::isBakedAhead(whoops, again)) << "taken by the failure";
+    const std::weak_ptr<flumora::LevelModel> lost = app().levelModel();
+    ASSERT_TRUE(advanceUntil([&] {
+        return LevelInfoScreen::isBakedAhead(title, description) && flumora::TutorialBubble::boxesAhead() > boxes;
+    })) << "baked while the failure's banner shows";
+    EXPECT_EQ(app().levelModel(), lost.lock()) << "before the restart";
+
+    ASSERT_TRUE(waitForLevelStart());
+    EXPECT_NE(app().levelModel(), lost.lock());
+    EXPECT_FALSE(LevelInfoScreen::isBakedAhead(title, description)) << "taken by the restart's banner";
+    ASSERT_TRUE(advanceUntil([&] {
+        const auto& tutorial = app().levelView()->tutorial();
+        return tutorial && !tutorial->bubbles().empty();
+    }));
+    EXPECT_EQ(flumora::TutorialBubble::boxesAhead(), boxes) << "taken by the restart's bubble";
+}
+
 } // namespace

@@ -1,19 +1,23 @@
 // Pictures at the stage's output scale: finer pixels behind the same units, operations that give
 // the same results at every scale, text baked as sharp as it is drawn live, and pictures made
-// again (once, in place, repainted) when the scale changes.
+// again (once, in place, repainted) when the scale changes, at once or over frames.
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
+#include "runtime/PausableWork.h"
 #include "runtime/PictureLimit.h"
 #include "runtime/Shape.h"
+#include "runtime/SpareTime.h"
 #include "runtime/TextField.h"
 #include "support/QtPrinters.h"
 #include "support/RepaintCheck.h"
 #include "support/Sharpness.h"
 #include "support/StageFixture.h"
 #include <QImage>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace runtime;
 
@@ -333,4 +337,178 @@ TEST_F(OutputScaleTest, PaintingOnlyWhatChangedMatchesAFullRepaintAtTheOutputSca
         }
         ASSERT_EQ(check.paintAndCompare(QStringLiteral("output-scale-%1").arg(i)), 0) << "frame " << i;
     }
+}
+
+namespace {
+
+// The remake's clock, moved on by every read: the pause points of a remake read it once a row,
+// so a large picture's remake takes a known "time", the same on every machine.
+class RemakeOverFramesTest : public OutputScaleTest {
+protected:
+    void SetUp() override
+    {
+        OutputScaleTest::SetUp();
+        PausableWork::setClock([this] { return m_now += kTick; });
+    }
+    void TearDown() override
+    {
+        SpareTime::setHeldForWindow(false);
+        OutputScaleTest::TearDown();
+        PausableWork::setClock({});
+    }
+    double now() const { return m_now; }
+
+    static constexpr double kTick = 0.05; // ms a read
+    double m_now = 0;
+};
+
+// A large glowing band, drawn through a resampled copy of itself as the game's labels are: a
+// recipe whose filter and resampling run over thousands of rows at 1.25.
+BitmapDataPtr largeGlow()
+{
+    Shape band;
+    band.graphics().beginFill(0x3366CC);
+    band.graphics().drawRoundRect(0, 0, 1400, 300, 60, 60);
+    auto drawn = std::make_shared<BitmapData>(1400, 300, true, 0);
+    drawn->draw(band, Matrix(), nullptr, nullptr, true);
+    auto halved = std::make_shared<BitmapData>(700, 150, true, 0);
+    halved->draw(*drawn, Matrix::fromScale(0.5, 0.5), nullptr, nullptr, true);
+    const GlowFilter glow(0x050D2B, 1, 8, 8, 16, 1);
+    const QRect area = halved->generateFilterRect(halved->rect(), glow);
+    auto baked = std::make_shared<BitmapData>(area.width(), area.height(), true, 0);
+    baked->applyFilter(*halved, halved->rect(), -area.topLeft(), glow);
+    return baked;
+}
+
+// A disc of vector art, and a tint made from it, as the pipes' pictures are.
+BitmapDataPtr disc()
+{
+    Shape shape;
+    shape.graphics().beginFill(0xE0C020);
+    shape.graphics().drawCircle(20, 20, 17);
+    auto p = std::make_shared<BitmapData>(40, 40, true, 0);
+    p->draw(shape, Matrix(), nullptr, nullptr, true);
+    return p;
+}
+// The pixels, read only (the other accessor is for drawing into them, and drops the recipe).
+const QImage& pixels(const BitmapDataPtr& p)
+{
+    return std::as_const(*p).image();
+}
+
+BitmapDataPtr tintOf(const BitmapDataPtr& art)
+{
+    auto p = std::make_shared<BitmapData>(art->width(), art->height(), true, 0);
+    p->applyFilter(*art, art->rect(), QPoint(0, 0), ColorMatrixFilter(ColorMatrixFilter::hueRotate(131)));
+    return p;
+}
+
+} // namespace
+
+// A picture on show too large for one frame's budget is made a part a frame: no frame spends
+// more than its budget on it (and the pause after), it shows its old pixels until the new ones
+// are all made, and those are the pixels of a remake made at once.
+TEST_F(RemakeOverFramesTest, ALargePictureIsMadeInPartsWithinEachFramesBudget)
+{
+    const BitmapDataPtr large = BitmapData::withRecipe(largeGlow);
+    const QImage before = pixels(large);
+    stage().addChild(std::make_shared<Bitmap>(large, true, true));
+
+    stage().setOutputScaleOverFrames(1.25);
+    int frames = 0;
+    double longest = 0;
+    while (stage().isRemaking() && frames < 200) {
+        const double start = now();
+        stage().runFrame();
+        longest = std::max(longest, now() - start);
+        if (stage().isRemaking()) {
+            EXPECT_DOUBLE_EQ(large->scale(), 1) << "frame " << frames << ": the old pixels until the new are made";
+            EXPECT_EQ(pixels(large), before);
+        }
+        ++frames;
+    }
+    EXPECT_FALSE(stage().isRemaking());
+    EXPECT_GT(frames, 5) << "more than a frame's work";
+    EXPECT_LE(longest, Stage::REMAKE_BUDGET_MS + 1) << "a frame gets a row past its budget, no more";
+    ASSERT_DOUBLE_EQ(large->scale(), 1.25);
+    EXPECT_EQ(pixels(large), pixels(largeGlow())) << "made in parts as it is made at once";
+}
+
+// The frames of a resize make only the pictures on show; the others wait until they are shown,
+// or for the time after a frame that had none on show left to make. Each comes out as its recipe
+// makes it at the new scale.
+TEST_F(RemakeOverFramesTest, PicturesOffTheScreenWaitUntilShownOrForTheTimeAfterFrames)
+{
+    SpareTime::setHeldForWindow(true); // as in a window: the time after frames is its own
+    const BitmapDataPtr onShow = BitmapData::withRecipe(disc);
+    const BitmapDataPtr offScreen = BitmapData::withRecipe(disc);
+    const BitmapDataPtr kept = BitmapData::withRecipe(disc);
+    stage().addChild(std::make_shared<Bitmap>(onShow));
+    const auto later = std::make_shared<Bitmap>(offScreen);
+
+    stage().setOutputScaleOverFrames(2);
+    stage().runFrame();
+    EXPECT_DOUBLE_EQ(onShow->scale(), 2);
+    SpareTime::run();
+    EXPECT_DOUBLE_EQ(offScreen->scale(), 1) << "the time after a frame that made pictures on show is left alone";
+    for (int i = 0; i < 10; ++i)
+        stage().runFrame();
+    EXPECT_DOUBLE_EQ(offScreen->scale(), 1) << "not in the frames";
+    EXPECT_DOUBLE_EQ(kept->scale(), 1);
+    EXPECT_TRUE(stage().isRemaking()) << "the frames go on while pictures are left";
+
+    stage().addChild(later);
+    stage().runFrame();
+    EXPECT_DOUBLE_EQ(offScreen->scale(), 2) << "shown, it is made in the next frame";
+    EXPECT_EQ(pixels(offScreen), pixels(disc()));
+    EXPECT_DOUBLE_EQ(kept->scale(), 1);
+
+    stage().runFrame();
+    SpareTime::run();
+    EXPECT_DOUBLE_EQ(kept->scale(), 2) << "after a frame with nothing on show left";
+    EXPECT_EQ(pixels(kept), pixels(disc()));
+    EXPECT_FALSE(stage().isRemaking());
+    EXPECT_GT(stage().idleFramesAhead(10), 0) << "and the stage rests";
+}
+
+// A tint on show whose art is off the screen: its remake makes the art first, so it is as sharp as
+// a remake of both at once; a tint made from the art before that (outside a remake) is made again
+// once the art is.
+TEST_F(RemakeOverFramesTest, APictureMadeFromAnotherIsMadeAgainFromItAtTheNewScale)
+{
+    SpareTime::setHeldForWindow(true);
+    const BitmapDataPtr art = BitmapData::withRecipe(disc);
+    const BitmapDataPtr tint = BitmapData::withRecipe([art] { return tintOf(art); });
+    stage().addChild(std::make_shared<Bitmap>(tint));
+
+    stage().setOutputScaleOverFrames(2);
+    // Made from the art at its old pixels, the new tint is no sharper than they are.
+    const BitmapDataPtr early = BitmapData::withRecipe([art] { return tintOf(art); });
+    stage().addChild(std::make_shared<Bitmap>(early));
+    for (int i = 0; i < 3 && stage().isRemaking(); ++i)
+        stage().runFrame();
+    EXPECT_DOUBLE_EQ(art->scale(), 2) << "made first, by the tint's recipe";
+    for (const BitmapDataPtr& picture : {tint, early}) {
+        SCOPED_TRACE(picture == tint ? "the tint on show" : "the tint made before");
+        EXPECT_DOUBLE_EQ(picture->scale(), 2);
+        EXPECT_EQ(pixels(picture), pixels(tintOf(disc()))) << "as a tint of the art at 2";
+    }
+}
+
+// A picture drawn into while its remake is part-way keeps what was drawn: the remake's result is
+// dropped with its recipe.
+TEST_F(RemakeOverFramesTest, APictureDrawnIntoWhileItsRemakeIsUnderWayKeepsWhatWasDrawn)
+{
+    const BitmapDataPtr large = BitmapData::withRecipe(largeGlow);
+    stage().addChild(std::make_shared<Bitmap>(large));
+    stage().setOutputScaleOverFrames(1.25);
+    stage().runFrame();
+    ASSERT_TRUE(stage().isRemaking()) << "part-way after a frame";
+    large->setPixel32(5, 5, 0xFF00FF00);
+    for (int i = 0; i < 200 && stage().isRemaking(); ++i)
+        stage().runFrame();
+    EXPECT_FALSE(stage().isRemaking());
+    EXPECT_DOUBLE_EQ(large->scale(), 1);
+    EXPECT_EQ(large->getPixel32(5, 5), 0xFF00FF00u);
+    EXPECT_FALSE(large->hasRecipe());
 }

@@ -9,6 +9,7 @@ list(APPEND RUNTIME_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/StageWindowTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FramePacingTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrameLoopTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PausableWorkTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RandomTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TestEnvironmentTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UncaughtErrorTest.cpp

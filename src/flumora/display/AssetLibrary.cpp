@@ -35,7 +35,7 @@ struct Piece {
 
 class Drawing {
 public:
-    explicit Drawing(const QString& resource) : m_renderer(std::make_shared<QSvgRenderer>(resource))
+    explicit Drawing(const QString& resource) : m_resource(resource), m_renderer(std::make_shared<QSvgRenderer>(resource))
     {
         if (!m_renderer->isValid())
             qCWarning(lcAssets).noquote() << "sprite drawing" << resource << "could not be read";
@@ -49,12 +49,13 @@ public:
             return &it->second;
         if (!m_renderer->isValid() || !m_renderer->elementExists(id))
             return nullptr;
-        SvgElementRaster raster = SvgElementRaster::render(m_renderer, id);
+        SvgElementRaster raster = SvgElementRaster::render(m_renderer, m_resource, id);
         Piece p{id, raster.topLeft, std::move(raster.picture)};
         return &m_pieces.emplace(id, std::move(p)).first->second;
     }
 
 private:
+    QString m_resource;
     std::shared_ptr<QSvgRenderer> m_renderer; // kept by the pieces' pictures, which draw themselves again
     std::map<QString, Piece> m_pieces;
 };

@@ -6,6 +6,7 @@
 #include "runtime/Tween.h"
 #include "utils/FilterUtil.h"
 #include "vozevozeruvu/utils/SoundManager.h"
+#include <algorithm>
 #include <cmath>
 #include <deque>
 
@@ -91,6 +92,13 @@ void LevelInfoScreen::bakeAhead(const QString& title, const QString& description
         disposeLines(banners.front().lines);
         banners.pop_front();
     }
+}
+
+bool LevelInfoScreen::isBakedAhead(const QString& title, const QString& description)
+{
+    const auto& banners = bannersBakedAhead();
+    return std::any_of(banners.begin(), banners.end(),
+                       [&](const BannerAhead& b) { return b.title == title && b.description == description; });
 }
 
 int LevelInfoScreen::bannersAhead()

@@ -31,6 +31,8 @@ public:
     // Bakes a banner's two lines ahead of its show(): the next banner of these texts takes them
     // instead of baking its own. Only the last few banners baked ahead are kept.
     static void bakeAhead(const QString& title, const QString& description);
+    // Whether a banner of these texts waits, baked ahead and not taken yet.
+    static bool isBakedAhead(const QString& title, const QString& description);
     // Banners baked ahead and not taken yet.
     static int bannersAhead();
     // Ends the banner on display at once (its "hideComplete" is sent) and releases its pictures;

@@ -17,8 +17,10 @@ public:
     QPoint topLeft;
     runtime::BitmapDataPtr picture;
 
-    // `id` must exist in a valid `renderer`, which the picture keeps for drawing itself again.
-    static SvgElementRaster render(const std::shared_ptr<QSvgRenderer>& renderer, const QString& id);
+    // `id` must exist in a valid `renderer` of the drawing at `resource`, which the picture keeps
+    // for drawing itself again.
+    static SvgElementRaster render(const std::shared_ptr<QSvgRenderer>& renderer, const QString& resource,
+                                   const QString& id);
 };
 
 } // namespace flumora

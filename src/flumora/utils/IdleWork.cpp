@@ -9,18 +9,31 @@ IdleWork::~IdleWork()
     listen(false);
 }
 
-void IdleWork::add(std::function<void()> job)
+std::function<bool()> IdleWork::once(std::function<void()> job)
 {
-    addSteps([job = std::move(job)] {
+    return [job = std::move(job)] {
         job();
         return true;
-    });
+    };
+}
+
+void IdleWork::add(std::function<void()> job)
+{
+    addSteps(once(std::move(job)));
 }
 
 void IdleWork::addSteps(std::function<bool()> step)
 {
     m_jobs.push_back(std::move(step));
     listen(true);
+}
+
+void IdleWork::addFirst(std::vector<std::function<void()>> jobs)
+{
+    for (auto it = jobs.rbegin(); it != jobs.rend(); ++it)
+        m_jobs.push_front(once(std::move(*it)));
+    if (!jobs.empty())
+        listen(true);
 }
 
 void IdleWork::listen(bool on)

@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace flumora {
 
@@ -25,10 +26,13 @@ public:
     void add(std::function<void()> job);
     // A task in steps: `step` runs on its turn until it returns true (done).
     void addSteps(std::function<bool()> step);
+    // Jobs that go before those waiting, in this order.
+    void addFirst(std::vector<std::function<void()>> jobs);
     // Jobs not finished yet.
     std::size_t pending() const { return m_jobs.size(); }
 
 private:
+    static std::function<bool()> once(std::function<void()> job);
     void listen(bool on);
     void onSpareTime();
 

@@ -130,6 +130,7 @@ void BitmapClip::renderContent(QPainter& painter, const runtime::RenderState& st
 {
     if (!m_sheet || m_sheet->isDisposed())
         return;
+    runtime::BitmapData::aboutToDraw(*m_sheet);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smoothing && state.smoothing);
     const QImage& sheet = std::as_const(*m_sheet).image();

@@ -1,4 +1,5 @@
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
+#include "runtime/PausableWork.h"
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
@@ -76,7 +77,9 @@ runtime::BitmapDataPtr BitmapLibraryManager::decode(const Asset& asset)
     if (vector) {
         picture->setRecipe([drawing = asset] {
             const double s = runtime::BitmapData::defaultScale();
-            const QImage again = renderSvg(drawing, s);
+            // Made again between frames, it is rasterised alongside them (from a renderer of its own).
+            QImage again;
+            runtime::PausableWork::offload([&] { again = renderSvg(drawing, s); });
             return again.isNull() ? nullptr : std::make_shared<runtime::BitmapData>(again, s);
         });
     }

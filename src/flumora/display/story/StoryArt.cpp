@@ -34,7 +34,7 @@ const StoryArt::Piece* StoryArt::piece(const QString& id)
         }
         return nullptr;
     }
-    SvgElementRaster raster = SvgElementRaster::render(m_renderer, id);
+    SvgElementRaster raster = SvgElementRaster::render(m_renderer, m_resource, id);
     Piece p{id, raster.topLeft, std::move(raster.picture)};
     return &m_pieces.emplace(id, std::move(p)).first->second;
 }
