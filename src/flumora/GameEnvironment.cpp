@@ -1,4 +1,4 @@
-#include "GameEnvironment.h"
+#include "flumora/GameEnvironment.h"
 
 namespace flumora {
 

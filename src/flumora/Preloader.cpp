@@ -1,7 +1,7 @@
-#include "Preloader.h"
-#include "AppContext.h"
-#include "display/AssetLibrary.h"
-#include "display/FontLibrary.h"
+#include "flumora/Preloader.h"
+#include "flumora/AppContext.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/FontLibrary.h"
 #include "runtime/Stage.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 #include <QLoggingCategory>

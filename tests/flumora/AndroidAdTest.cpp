@@ -1,5 +1,5 @@
-#include "AndroidAd.h"
-#include "events/AdEvent.h"
+#include "flumora/AndroidAd.h"
+#include "flumora/events/AdEvent.h"
 #include "runtime/Stage.h"
 #include "support/StageFixture.h"
 #include "vozevozeruvu/ads/AdMob.h"

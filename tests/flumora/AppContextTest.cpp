@@ -1,4 +1,4 @@
-#include "AppContext.h"
+#include "flumora/AppContext.h"
 #include <gtest/gtest.h>
 
 using namespace flumora;

@@ -1,6 +1,6 @@
 // The application's commands for profiles, display settings and links, the title actions that
 // reach them, the options dialog that sets them, and errors that nobody caught.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/display/entities/Tile.h"
 #include "flumora/display/ui/ListBox.h"
 #include "flumora/display/ui/ListItem.h"

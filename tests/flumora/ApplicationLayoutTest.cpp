@@ -5,7 +5,7 @@
 // to look at: a match and a mirror match whose top row holds a sign, level 24's countdown, the
 // bubbles of the tutorials of levels 0, 3, 4, 25 and 55, the story's closing turn and the snowy
 // backdrop.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/AppContext.h"
 #include "flumora/display/GameUIOverlay.h"
 #include "flumora/display/MatchLevelPreview.h"

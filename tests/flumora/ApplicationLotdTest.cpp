@@ -1,6 +1,6 @@
 // Levels of the day: the request to a level server of the test's own on 127.0.0.1, its answer,
 // time-out and errors with the embedded fallback, and a run that stores nothing.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/entities/TutorialBubble.h"
 #include "flumora/display/ui/TutorialMessage.h"

@@ -1,6 +1,6 @@
 // Match mode and mirror match mode as the application runs them: the series from the title,
 // the banner and score pop-up between levels, the stored series index, the mirror award, pause.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/awards/AwardDef.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/MatchLevelView.h"

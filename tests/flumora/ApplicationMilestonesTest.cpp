@@ -1,7 +1,7 @@
 // The campaign's milestones: the match-mode award before level 24, the story pages, the easier
 // difficulty after a second failure, the all-platinum award, the end of the campaign with its
 // unlocks, final story and champion screen, and replays from the trophy room.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/awards/AwardDef.h"
 #include "flumora/display/AssetLibrary.h"

@@ -1,6 +1,6 @@
 // What the application keeps of the player's progress, in memory and in the store, through wins,
 // replays, failures, returns to the title and exits.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/ui/TrophyRoomModal.h"
 #include "flumora/events/UIEvent.h"

@@ -13,7 +13,7 @@
 // FLUMORA_RANDOM_SEED (the first seed), FLUMORA_RANDOM_STEPS (steps per sequence). A failing
 // sequence prints the steps it took and the line that runs it again; FLUMORA_RANDOM_VERBOSE prints
 // the steps of every sequence.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/display/ChampionScreen.h"
 #include "flumora/display/StoryScreen.h"

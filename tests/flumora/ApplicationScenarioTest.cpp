@@ -1,6 +1,6 @@
 // The application driven as a player drives it: the manual clock, pointer input on the stage and
 // the store read back from its file.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/display/entities/Tile.h"
 #include "runtime/Tween.h"
 #include "support/Screenshot.h"

@@ -1,6 +1,6 @@
 // The store as a player meets it through the game: saves that parse but are damaged, saves that
 // cannot be read or written, results beyond the campaign, and stores left by earlier builds.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/ProgressKeeper.h"
 #include "flumora/SavedRecords.h"
 #include "support/Screenshot.h"

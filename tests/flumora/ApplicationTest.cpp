@@ -1,5 +1,5 @@
 // Start-up, the accessors, the settings as they are applied, activation and the keys.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/GameEnvironment.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/SplashScreen.h"

@@ -1,6 +1,6 @@
 // What the game makes ahead of its screens: the campaign read during the splash and kept for the
 // run, the summary's parts, and a level's pictures, banner and first tutorial bubble before it.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/LevelInfoScreen.h"
 #include "flumora/display/entities/TutorialBubble.h"

@@ -2,7 +2,7 @@
 // letterboxed) and its pictures are made at that scale. Played twice from the same start, once
 // with pictures of a pixel a unit (the native window's) and once at the full screen's scale, the
 // title and the level look the same but sharper, and the game plays through the level as well.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/AppContext.h"
 #include "support/RepaintCheck.h"
 #include "support/Screenshot.h"

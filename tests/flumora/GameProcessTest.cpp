@@ -1,6 +1,6 @@
 // The game program itself, run as a player's desktop runs it (offscreen here), and ended the
 // way a system ends programs: by a signal.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/AppContext.h"
 #include "flumora/Config.h"
 #include "flumora/display/TitleScreen.h"

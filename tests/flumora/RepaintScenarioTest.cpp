@@ -1,7 +1,7 @@
 // The window paints only what changed, frame by frame, through real scenes of the game; at every
 // few frames the picture so kept must equal a full repaint to the pixel, and it must have cost
 // less than repainting everything.
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/display/StoryScreen.h"
 #include "support/RepaintCheck.h"
 #include <memory>

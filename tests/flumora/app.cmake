@@ -2,12 +2,12 @@
 list(APPEND FLUMORA_TESTS
   ${CMAKE_CURRENT_LIST_DIR}/ConfigTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ProfilesTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ApplicationHarness.cpp
+  ${PROJECT_SOURCE_DIR}/tests/support/ApplicationHarness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationCommandsTest.cpp
 )
 list(APPEND FLUMORA_SCENARIOS
-  ${CMAKE_CURRENT_LIST_DIR}/ApplicationHarness.cpp
+  ${PROJECT_SOURCE_DIR}/tests/support/ApplicationHarness.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationScenarioTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationProgressTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ApplicationStoreTest.cpp

@@ -2,8 +2,8 @@
 // size, the board pictures also in the eight level colours (baked with the colours' own tint
 // matrices), whole pieces as the board stacks them at 128, 64 and 28 px, and the sprite drawings
 // as built. The output is for people to look at; nothing reads it back.
-#include "display/AssetLibrary.h"
-#include "display/Color.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/Color.h"
 #include "runtime/BitmapData.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Filters.h"

@@ -1,6 +1,6 @@
-#include "display/BakedText.h"
-#include "display/FontLibrary.h"
-#include "utils/FilterUtil.h"
+#include "flumora/display/BakedText.h"
+#include "flumora/display/FontLibrary.h"
+#include "flumora/utils/FilterUtil.h"
 #include "vozevozeruvu/display/TextFactory.h"
 
 namespace flumora {

@@ -1,7 +1,7 @@
 #pragma once
 #include "runtime/Bitmap.h"
 #include "runtime/Filters.h"
-#include "utils/FilteredBitmapData.h"
+#include "flumora/utils/FilteredBitmapData.h"
 #include <QString>
 #include <cstdint>
 

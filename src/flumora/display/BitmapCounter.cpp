@@ -1,6 +1,6 @@
-#include "display/BitmapCounter.h"
-#include "display/BakedText.h"
-#include "display/SummaryScreen.h"
+#include "flumora/display/BitmapCounter.h"
+#include "flumora/display/BakedText.h"
+#include "flumora/display/SummaryScreen.h"
 
 namespace flumora {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "display/ui/Counter.h"
+#include "flumora/display/ui/Counter.h"
 #include "runtime/Bitmap.h"
 #include <cstdint>
 #include <memory>

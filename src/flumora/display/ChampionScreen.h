@@ -1,7 +1,7 @@
 #pragma once
-#include "display/StarField.h"
-#include "display/ui/ScoreCounter.h"
-#include "display/ui/TextButton.h"
+#include "flumora/display/StarField.h"
+#include "flumora/display/ui/ScoreCounter.h"
+#include "flumora/display/ui/TextButton.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Filters.h"
 #include "runtime/Geometry.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "events/UIEvent.h"
+#include "flumora/events/UIEvent.h"
 #include "runtime/DisplayObjectContainer.h"
 #include <functional>
 #include <memory>

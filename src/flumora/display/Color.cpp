@@ -1,6 +1,6 @@
-#include "display/Color.h"
-#include "utils/FilterUtil.h"
-#include "utils/FilteredBitmapData.h"
+#include "flumora/display/Color.h"
+#include "flumora/utils/FilterUtil.h"
+#include "flumora/utils/FilteredBitmapData.h"
 
 namespace flumora {
 

@@ -1,10 +1,10 @@
-#include "display/LevelInfoScreen.h"
-#include "AppContext.h"
-#include "display/AssetLibrary.h"
-#include "display/BakedText.h"
-#include "events/UIEvent.h"
+#include "flumora/display/LevelInfoScreen.h"
+#include "flumora/AppContext.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/BakedText.h"
+#include "flumora/events/UIEvent.h"
 #include "runtime/Tween.h"
-#include "utils/FilterUtil.h"
+#include "flumora/utils/FilterUtil.h"
 #include "vozevozeruvu/utils/SoundManager.h"
 #include <algorithm>
 #include <cmath>

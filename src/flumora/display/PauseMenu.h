@@ -1,8 +1,8 @@
 #pragma once
-#include "display/ChildDialog.h"
-#include "display/QuestionPrompt.h"
-#include "display/ui/OptionsModal.h"
-#include "display/ui/TextButton.h"
+#include "flumora/display/ChildDialog.h"
+#include "flumora/display/QuestionPrompt.h"
+#include "flumora/display/ui/OptionsModal.h"
+#include "flumora/display/ui/TextButton.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Filters.h"
 #include "runtime/Sprite.h"

@@ -1,4 +1,4 @@
-#include "display/QuestionPrompt.h"
+#include "flumora/display/QuestionPrompt.h"
 
 namespace flumora {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "display/ChildDialog.h"
-#include "display/ui/AbstractModalDialog.h"
-#include "display/ui/QuestionModal.h"
+#include "flumora/display/ChildDialog.h"
+#include "flumora/display/ui/AbstractModalDialog.h"
+#include "flumora/display/ui/QuestionModal.h"
 #include <memory>
 
 namespace flumora {

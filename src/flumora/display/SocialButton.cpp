@@ -1,5 +1,5 @@
-#include "display/SocialButton.h"
-#include "Application.h"
+#include "flumora/display/SocialButton.h"
+#include "flumora/Application.h"
 #include "runtime/MouseEvent.h"
 #include "vozevozeruvu/bridge/NWBridge.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"

@@ -1,7 +1,7 @@
-#include "display/SplashScreen.h"
-#include "AppContext.h"
-#include "display/AssetLibrary.h"
-#include "events/UIEvent.h"
+#include "flumora/display/SplashScreen.h"
+#include "flumora/AppContext.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/events/UIEvent.h"
 #include "runtime/Tween.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 #include <cmath>

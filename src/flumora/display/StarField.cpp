@@ -1,4 +1,4 @@
-#include "display/StarField.h"
+#include "flumora/display/StarField.h"
 #include "runtime/Event.h"
 #include "runtime/Random.h"
 

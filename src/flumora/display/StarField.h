@@ -1,5 +1,5 @@
 #pragma once
-#include "display/StarFieldStar.h"
+#include "flumora/display/StarFieldStar.h"
 #include "runtime/Geometry.h"
 #include "runtime/Sprite.h"
 #include <memory>

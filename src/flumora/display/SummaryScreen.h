@@ -1,7 +1,7 @@
 #pragma once
-#include "display/QuestionPrompt.h"
-#include "display/BitmapCounter.h"
-#include "display/ui/TextButton.h"
+#include "flumora/display/QuestionPrompt.h"
+#include "flumora/display/BitmapCounter.h"
+#include "flumora/display/ui/TextButton.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Filters.h"
 #include "runtime/Geometry.h"

@@ -1,4 +1,4 @@
-#include "display/SvgElementRaster.h"
+#include "flumora/display/SvgElementRaster.h"
 #include "runtime/PausableWork.h"
 #include <QImage>
 #include <QPainter>

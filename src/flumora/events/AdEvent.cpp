@@ -1,4 +1,4 @@
-#include "events/AdEvent.h"
+#include "flumora/events/AdEvent.h"
 
 namespace flumora {
 

@@ -1,4 +1,4 @@
-#include "events/UIEvent.h"
+#include "flumora/events/UIEvent.h"
 
 namespace flumora {
 

@@ -1,7 +1,7 @@
-#include "ui/UIManager.h"
-#include "AppContext.h"
-#include "display/ui/MouseCursor.h"
-#include "display/ui/MouseCursorIconFactory.h"
+#include "flumora/ui/UIManager.h"
+#include "flumora/AppContext.h"
+#include "flumora/display/ui/MouseCursor.h"
+#include "flumora/display/ui/MouseCursorIconFactory.h"
 #include "runtime/Shape.h"
 #include <QLoggingCategory>
 #include <stdexcept>

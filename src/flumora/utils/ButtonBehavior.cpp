@@ -1,4 +1,4 @@
-#include "utils/ButtonBehavior.h"
+#include "flumora/utils/ButtonBehavior.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"

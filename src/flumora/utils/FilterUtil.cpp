@@ -1,4 +1,4 @@
-#include "utils/FilterUtil.h"
+#include "flumora/utils/FilterUtil.h"
 #include "vozevozeruvu/display/Asset.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 #include <QHash>

@@ -3,7 +3,7 @@
 #include "runtime/DisplayObject.h"
 #include "runtime/Filters.h"
 #include "runtime/Tween.h"
-#include "utils/FilteredBitmapData.h"
+#include "flumora/utils/FilteredBitmapData.h"
 #include <QString>
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "utils/FilteredBitmapData.h"
+#include "flumora/utils/FilteredBitmapData.h"
 
 namespace flumora {
 

@@ -1,4 +1,4 @@
-#include "utils/IdleWork.h"
+#include "flumora/utils/IdleWork.h"
 
 namespace flumora {
 

@@ -1,4 +1,4 @@
-#include "display/AssetLibrary.h"
+#include "flumora/display/AssetLibrary.h"
 #include "runtime/Bitmap.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"

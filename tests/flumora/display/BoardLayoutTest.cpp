@@ -3,7 +3,7 @@
 // neither one another nor the centres of the source, the drain and the portals; and every
 // tutorial bubble stays on the screen and leaves the signs, the step's other bubbles and the
 // centres of the tiles its step names (and of the source, drain and portals) uncovered.
-#include "PlayViewFixture.h"
+#include "support/PlayViewFixture.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/display/GameUIOverlay.h"

@@ -1,5 +1,5 @@
-#include "display/Color.h"
-#include "utils/FilteredBitmapData.h"
+#include "flumora/display/Color.h"
+#include "flumora/utils/FilteredBitmapData.h"
 #include "vozevozeruvu/display/Asset.h"
 #include <QColor>
 #include <QImage>

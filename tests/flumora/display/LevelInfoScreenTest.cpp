@@ -1,8 +1,8 @@
-#include "display/LevelInfoScreen.h"
-#include "display/FontLibrary.h"
-#include "events/UIEvent.h"
+#include "flumora/display/LevelInfoScreen.h"
+#include "flumora/display/FontLibrary.h"
+#include "flumora/events/UIEvent.h"
 #include "runtime/Tween.h"
-#include "AppContext.h"
+#include "flumora/AppContext.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
 #include <gtest/gtest.h>

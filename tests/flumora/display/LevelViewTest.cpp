@@ -1,5 +1,5 @@
 #include "flumora/display/LevelView.h"
-#include "PlayViewFixture.h"
+#include "support/PlayViewFixture.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Tween.h"
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "flumora/display/MatchLevelView.h"
-#include "MatchViewFixture.h"
+#include "support/MatchViewFixture.h"
 #include "flumora/display/AssetLibrary.h"
 #include "flumora/events/ScoreEvent.h"
 #include "runtime/Filters.h"

@@ -1,4 +1,4 @@
-#include "MatchViewFixture.h"
+#include "support/MatchViewFixture.h"
 #include "flumora/display/backgrounds/BackgroundLayer.h"
 #include "flumora/events/GameEvent.h"
 #include "runtime/Random.h"

@@ -1,4 +1,4 @@
-#include "PlayViewFixture.h"
+#include "support/PlayViewFixture.h"
 #include "flumora/GameStateModel.h"
 #include "flumora/display/GameUIOverlay.h"
 #include "flumora/events/GameEvent.h"

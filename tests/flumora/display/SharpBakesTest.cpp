@@ -1,15 +1,15 @@
 // The game's baked labels, buttons and art at the window's output scale: laid out exactly as in
 // the native window, with finer pixels, and made again in place when the scale changes.
-#include "display/AssetLibrary.h"
-#include "display/BakedText.h"
-#include "display/Color.h"
-#include "display/FontLibrary.h"
-#include "display/SummaryScreen.h"
-#include "display/ui/TextButton.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/BakedText.h"
+#include "flumora/display/Color.h"
+#include "flumora/display/FontLibrary.h"
+#include "flumora/display/SummaryScreen.h"
+#include "flumora/display/ui/TextButton.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Sprite.h"
 #include "support/StageFixture.h"
-#include "utils/FilteredBitmapData.h"
+#include "flumora/utils/FilteredBitmapData.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 #include <cmath>
 #include <gtest/gtest.h>

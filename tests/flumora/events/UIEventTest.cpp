@@ -1,4 +1,4 @@
-#include "events/UIEvent.h"
+#include "flumora/events/UIEvent.h"
 #include "runtime/EventDispatcher.h"
 #include <gtest/gtest.h>
 

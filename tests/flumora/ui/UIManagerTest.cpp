@@ -1,5 +1,5 @@
-#include "ui/UIManager.h"
-#include "display/ui/MouseCursor.h"
+#include "flumora/ui/UIManager.h"
+#include "flumora/display/ui/MouseCursor.h"
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"

@@ -1,4 +1,4 @@
-#include "utils/FilterUtil.h"
+#include "flumora/utils/FilterUtil.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Filters.h"
 #include "runtime/Shape.h"

@@ -1,5 +1,5 @@
 #include "support/StageFixture.h"
-#include "utils/IdleWork.h"
+#include "flumora/utils/IdleWork.h"
 #include <QString>
 #include <QStringList>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "display/backgrounds/Background.h"
-#include "AppContext.h"
-#include "events/UIEvent.h"
+#include "flumora/display/backgrounds/Background.h"
+#include "flumora/AppContext.h"
+#include "flumora/events/UIEvent.h"
 #include "runtime/Tween.h"
 #include <QLocale>
 #include <algorithm>

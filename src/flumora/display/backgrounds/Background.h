@@ -1,5 +1,5 @@
 #pragma once
-#include "display/backgrounds/Backgroundable.h"
+#include "flumora/display/backgrounds/Backgroundable.h"
 #include "runtime/Sprite.h"
 #include "runtime/Tween.h"
 #include <QString>

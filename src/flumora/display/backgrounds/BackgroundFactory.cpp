@@ -1,8 +1,8 @@
-#include "display/backgrounds/BackgroundFactory.h"
-#include "display/backgrounds/assets/DaySky.h"
-#include "display/backgrounds/assets/NightHills.h"
-#include "display/backgrounds/assets/OuterSpace.h"
-#include "display/backgrounds/assets/SnowyHills.h"
+#include "flumora/display/backgrounds/BackgroundFactory.h"
+#include "flumora/display/backgrounds/assets/DaySky.h"
+#include "flumora/display/backgrounds/assets/NightHills.h"
+#include "flumora/display/backgrounds/assets/OuterSpace.h"
+#include "flumora/display/backgrounds/assets/SnowyHills.h"
 
 namespace flumora {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "display/backgrounds/Background.h"
+#include "flumora/display/backgrounds/Background.h"
 #include <QString>
 
 namespace flumora {

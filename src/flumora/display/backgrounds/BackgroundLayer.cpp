@@ -1,7 +1,7 @@
-#include "display/backgrounds/BackgroundLayer.h"
-#include "AppContext.h"
-#include "display/backgrounds/BackgroundFactory.h"
-#include "events/UIEvent.h"
+#include "flumora/display/backgrounds/BackgroundLayer.h"
+#include "flumora/AppContext.h"
+#include "flumora/display/backgrounds/BackgroundFactory.h"
+#include "flumora/events/UIEvent.h"
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcBackgroundLayer, "flumora.backgrounds")

@@ -1,9 +1,9 @@
-#include "display/entities/FireStar.h"
+#include "flumora/display/entities/FireStar.h"
 #include "runtime/Filters.h"
 #include "runtime/Random.h"
 #include "runtime/Shape.h"
 #include "runtime/Tween.h"
-#include "utils/FilterUtil.h"
+#include "flumora/utils/FilterUtil.h"
 #include <QHash>
 
 namespace flumora {

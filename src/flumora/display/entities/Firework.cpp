@@ -1,4 +1,4 @@
-#include "display/entities/Firework.h"
+#include "flumora/display/entities/Firework.h"
 #include "runtime/Event.h"
 #include "runtime/Random.h"
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
-#include "display/entities/FireStar.h"
+#include "flumora/display/entities/FireStar.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/Sprite.h"
-#include "utils/Particle.h"
+#include "flumora/utils/Particle.h"
 #include <cstdint>
 #include <memory>
 #include <vector>

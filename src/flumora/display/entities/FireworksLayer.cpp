@@ -1,5 +1,5 @@
-#include "display/entities/FireworksLayer.h"
-#include "display/AssetLibrary.h"
+#include "flumora/display/entities/FireworksLayer.h"
+#include "flumora/display/AssetLibrary.h"
 #include "runtime/Random.h"
 #include "runtime/TimerEvent.h"
 #include "vozevozeruvu/utils/SoundManager.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "display/entities/Firework.h"
+#include "flumora/display/entities/Firework.h"
 #include "runtime/Geometry.h"
 #include "runtime/Sprite.h"
 #include "runtime/Timer.h"

@@ -1,7 +1,7 @@
-#include "display/entities/Rainbow.h"
+#include "flumora/display/entities/Rainbow.h"
 #include "runtime/Shape.h"
-#include "utils/FilterUtil.h"
-#include "utils/Numbers.h"
+#include "flumora/utils/FilterUtil.h"
+#include "flumora/utils/Numbers.h"
 
 namespace flumora {
 

@@ -1,5 +1,5 @@
-#include "display/story/StoryArt.h"
-#include "display/SvgElementRaster.h"
+#include "flumora/display/story/StoryArt.h"
+#include "flumora/display/SvgElementRaster.h"
 #include <QLoggingCategory>
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "display/story/StoryPageFour.h"
-#include "display/AssetLibrary.h"
+#include "flumora/display/story/StoryPageFour.h"
+#include "flumora/display/AssetLibrary.h"
 #include <array>
 #include <cmath>
 

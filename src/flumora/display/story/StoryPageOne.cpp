@@ -1,5 +1,5 @@
-#include "display/story/StoryPageOne.h"
-#include "display/AssetLibrary.h"
+#include "flumora/display/story/StoryPageOne.h"
+#include "flumora/display/AssetLibrary.h"
 #include <cmath>
 
 namespace flumora {

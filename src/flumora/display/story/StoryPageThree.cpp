@@ -1,5 +1,5 @@
-#include "display/story/StoryPageThree.h"
-#include "display/AssetLibrary.h"
+#include "flumora/display/story/StoryPageThree.h"
+#include "flumora/display/AssetLibrary.h"
 #include <cmath>
 
 namespace flumora {

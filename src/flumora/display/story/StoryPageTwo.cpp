@@ -1,5 +1,5 @@
-#include "display/story/StoryPageTwo.h"
-#include "display/AssetLibrary.h"
+#include "flumora/display/story/StoryPageTwo.h"
+#include "flumora/display/AssetLibrary.h"
 #include <QPointF>
 #include <array>
 #include <cmath>

@@ -1,5 +1,5 @@
 #pragma once
-#include "display/story/StoryPage.h"
+#include "flumora/display/story/StoryPage.h"
 #include <memory>
 #include <vector>
 

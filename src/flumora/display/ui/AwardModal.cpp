@@ -1,5 +1,5 @@
-#include "display/ui/AwardModal.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/AwardModal.h"
+#include "flumora/display/FontLibrary.h"
 #include "vozevozeruvu/display/Asset.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 #include <QLoggingCategory>

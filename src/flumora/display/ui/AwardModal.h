@@ -1,6 +1,6 @@
 #pragma once
-#include "awards/AwardDef.h"
-#include "display/ui/AbstractModalDialog.h"
+#include "flumora/awards/AwardDef.h"
+#include "flumora/display/ui/AbstractModalDialog.h"
 #include "runtime/Bitmap.h"
 #include "runtime/TextField.h"
 

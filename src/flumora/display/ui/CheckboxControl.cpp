@@ -1,5 +1,5 @@
-#include "display/ui/CheckboxControl.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/CheckboxControl.h"
+#include "flumora/display/FontLibrary.h"
 #include "runtime/MouseEvent.h"
 #include "vozevozeruvu/display/TextFactory.h"
 

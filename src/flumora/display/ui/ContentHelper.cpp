@@ -1,4 +1,4 @@
-#include "display/ui/ContentHelper.h"
+#include "flumora/display/ui/ContentHelper.h"
 #include <algorithm>
 
 namespace flumora {

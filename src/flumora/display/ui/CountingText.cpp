@@ -1,4 +1,4 @@
-#include "display/ui/CountingText.h"
+#include "flumora/display/ui/CountingText.h"
 #include "vozevozeruvu/display/TextFactory.h"
 #include <QLoggingCategory>
 

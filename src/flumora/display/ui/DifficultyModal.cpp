@@ -1,8 +1,8 @@
-#include "display/ui/DifficultyModal.h"
-#include "Application.h"
-#include "DifficultyLevel.h"
-#include "GameStateModel.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/DifficultyModal.h"
+#include "flumora/Application.h"
+#include "flumora/DifficultyLevel.h"
+#include "flumora/GameStateModel.h"
+#include "flumora/display/FontLibrary.h"
 #include "runtime/MouseEvent.h"
 #include "vozevozeruvu/display/TextFactory.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "display/ui/AbstractModalDialog.h"
-#include "display/ui/RadioControl.h"
+#include "flumora/display/ui/AbstractModalDialog.h"
+#include "flumora/display/ui/RadioControl.h"
 #include "runtime/TextField.h"
 #include <vector>
 

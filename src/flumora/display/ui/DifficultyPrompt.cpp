@@ -1,4 +1,4 @@
-#include "display/ui/DifficultyPrompt.h"
+#include "flumora/display/ui/DifficultyPrompt.h"
 
 namespace flumora {
 

@@ -1,6 +1,6 @@
 #pragma once
-#include "display/ChildDialog.h"
-#include "display/ui/DifficultyModal.h"
+#include "flumora/display/ChildDialog.h"
+#include "flumora/display/ui/DifficultyModal.h"
 #include <QString>
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
-#include "display/ui/InGameDifficultyModal.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/InGameDifficultyModal.h"
+#include "flumora/display/FontLibrary.h"
 #include "vozevozeruvu/display/TextFactory.h"
 
 namespace flumora {

@@ -1,6 +1,6 @@
 #pragma once
-#include "display/ui/AbstractModalDialog.h"
-#include "display/ui/CheckboxControl.h"
+#include "flumora/display/ui/AbstractModalDialog.h"
+#include "flumora/display/ui/CheckboxControl.h"
 #include "runtime/TextField.h"
 
 namespace flumora {

@@ -1,4 +1,4 @@
-#include "display/ui/ListBox.h"
+#include "flumora/display/ui/ListBox.h"
 #include "runtime/MouseEvent.h"
 #include <QLoggingCategory>
 #include <algorithm>

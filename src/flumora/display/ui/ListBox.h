@@ -1,5 +1,5 @@
 #pragma once
-#include "display/ui/ListItem.h"
+#include "flumora/display/ui/ListItem.h"
 #include "runtime/Sprite.h"
 #include <QList>
 #include <QString>

@@ -1,5 +1,5 @@
-#include "display/ui/ListItem.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/ListItem.h"
+#include "flumora/display/FontLibrary.h"
 #include "vozevozeruvu/display/TextFactory.h"
 
 namespace flumora {

@@ -1,5 +1,5 @@
 #pragma once
-#include "display/ui/AbstractModalDialog.h"
+#include "flumora/display/ui/AbstractModalDialog.h"
 
 namespace runtime {
 class DisplayObjectContainer;

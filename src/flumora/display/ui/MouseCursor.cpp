@@ -1,4 +1,4 @@
-#include "display/ui/MouseCursor.h"
+#include "flumora/display/ui/MouseCursor.h"
 #include <stdexcept>
 
 namespace flumora {

@@ -1,5 +1,5 @@
-#include "display/ui/MouseCursorIconFactory.h"
-#include "display/AssetLibrary.h"
+#include "flumora/display/ui/MouseCursorIconFactory.h"
+#include "flumora/display/AssetLibrary.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Filters.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"

@@ -1,10 +1,10 @@
 #pragma once
-#include "display/ui/AbstractModalDialog.h"
-#include "display/ui/CheckboxControl.h"
-#include "display/ui/DifficultyModal.h"
-#include "display/ui/DifficultyPrompt.h"
-#include "display/ui/SliderControl.h"
-#include "display/ui/TextButton.h"
+#include "flumora/display/ui/AbstractModalDialog.h"
+#include "flumora/display/ui/CheckboxControl.h"
+#include "flumora/display/ui/DifficultyModal.h"
+#include "flumora/display/ui/DifficultyPrompt.h"
+#include "flumora/display/ui/SliderControl.h"
+#include "flumora/display/ui/TextButton.h"
 #include "runtime/Subscription.h"
 #include "runtime/TextField.h"
 

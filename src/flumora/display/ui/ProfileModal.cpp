@@ -1,8 +1,8 @@
-#include "display/ui/ProfileModal.h"
-#include "Application.h"
-#include "display/FontLibrary.h"
-#include "display/ui/ModalRowMetrics.h"
-#include "events/UIEvent.h"
+#include "flumora/display/ui/ProfileModal.h"
+#include "flumora/Application.h"
+#include "flumora/display/FontLibrary.h"
+#include "flumora/display/ui/ModalRowMetrics.h"
+#include "flumora/events/UIEvent.h"
 #include "vozevozeruvu/display/TextFactory.h"
 #include <QLoggingCategory>
 #include <algorithm>

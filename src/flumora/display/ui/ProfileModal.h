@@ -1,9 +1,9 @@
 #pragma once
-#include "display/ui/AbstractModalDialog.h"
-#include "display/ui/EnterNameModal.h"
-#include "display/ui/ListBox.h"
-#include "display/ui/QuestionModal.h"
-#include "events/UIEvent.h"
+#include "flumora/display/ui/AbstractModalDialog.h"
+#include "flumora/display/ui/EnterNameModal.h"
+#include "flumora/display/ui/ListBox.h"
+#include "flumora/display/ui/QuestionModal.h"
+#include "flumora/events/UIEvent.h"
 #include <QStringList>
 
 namespace flumora {

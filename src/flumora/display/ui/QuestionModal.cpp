@@ -1,5 +1,5 @@
-#include "display/ui/QuestionModal.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/QuestionModal.h"
+#include "flumora/display/FontLibrary.h"
 
 namespace flumora {
 

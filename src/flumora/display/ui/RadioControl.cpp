@@ -1,5 +1,5 @@
-#include "display/ui/RadioControl.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/RadioControl.h"
+#include "flumora/display/FontLibrary.h"
 #include "vozevozeruvu/display/TextFactory.h"
 
 namespace flumora {

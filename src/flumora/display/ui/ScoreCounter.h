@@ -1,6 +1,6 @@
 #pragma once
-#include "display/ui/Counter.h"
-#include "display/ui/CountingText.h"
+#include "flumora/display/ui/Counter.h"
+#include "flumora/display/ui/CountingText.h"
 #include <QString>
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "display/ui/SliderControl.h"
+#include "flumora/display/ui/SliderControl.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/Stage.h"
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
-#include "display/ui/TextTicker.h"
-#include "display/FontLibrary.h"
-#include "utils/FilterUtil.h"
+#include "flumora/display/ui/TextTicker.h"
+#include "flumora/display/FontLibrary.h"
+#include "flumora/utils/FilterUtil.h"
 #include "vozevozeruvu/display/TextFactory.h"
 #include <QHash>
 

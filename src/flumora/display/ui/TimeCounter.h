@@ -1,5 +1,5 @@
 #pragma once
-#include "display/ui/CountingText.h"
+#include "flumora/display/ui/CountingText.h"
 #include <QString>
 #include <cstdint>
 

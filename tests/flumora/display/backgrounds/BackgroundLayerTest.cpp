@@ -1,7 +1,7 @@
-#include "display/backgrounds/BackgroundLayer.h"
-#include "display/backgrounds/assets/DaySky.h"
-#include "display/backgrounds/assets/NightHills.h"
-#include "display/backgrounds/assets/OuterSpace.h"
+#include "flumora/display/backgrounds/BackgroundLayer.h"
+#include "flumora/display/backgrounds/assets/DaySky.h"
+#include "flumora/display/backgrounds/assets/NightHills.h"
+#include "flumora/display/backgrounds/assets/OuterSpace.h"
 #include "runtime/Tween.h"
 #include "support/StageFixture.h"
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "display/backgrounds/Background.h"
+#include "flumora/display/backgrounds/Background.h"
 #include "support/StageFixture.h"
 #include <map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "display/backgrounds/assets/DaySky.h"
+#include "flumora/display/backgrounds/assets/DaySky.h"
 #include "support/StageFixture.h"
 
 using namespace flumora;

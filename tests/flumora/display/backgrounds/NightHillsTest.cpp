@@ -1,7 +1,7 @@
-#include "AppContext.h"
-#include "display/backgrounds/BackgroundLayer.h"
-#include "display/backgrounds/assets/NightHills.h"
-#include "display/backgrounds/assets/SnowyHills.h"
+#include "flumora/AppContext.h"
+#include "flumora/display/backgrounds/BackgroundLayer.h"
+#include "flumora/display/backgrounds/assets/NightHills.h"
+#include "flumora/display/backgrounds/assets/SnowyHills.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "display/backgrounds/assets/OuterSpace.h"
+#include "flumora/display/backgrounds/assets/OuterSpace.h"
 #include "runtime/Filters.h"
 #include "support/StageFixture.h"
 

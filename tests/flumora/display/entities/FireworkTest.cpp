@@ -1,4 +1,4 @@
-#include "display/entities/Firework.h"
+#include "flumora/display/entities/Firework.h"
 #include "runtime/Random.h"
 #include "support/StageFixture.h"
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "display/AssetLibrary.h"
-#include "display/entities/FireworksLayer.h"
-#include "AppContext.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/entities/FireworksLayer.h"
+#include "flumora/AppContext.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
 #include <QColor>

@@ -1,4 +1,4 @@
-#include "display/entities/Rainbow.h"
+#include "flumora/display/entities/Rainbow.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
 #include <QColor>

@@ -1,11 +1,11 @@
-#include "display/AssetLibrary.h"
-#include "display/FontLibrary.h"
-#include "display/entities/TrophyBadge.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/FontLibrary.h"
+#include "flumora/display/entities/TrophyBadge.h"
 #include "support/Screenshot.h"
 #include "support/StageFixture.h"
 #include <QColor>
 #include <QImage>
-#include "utils/FilterUtil.h"
+#include "flumora/utils/FilterUtil.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 
 using namespace flumora;

@@ -1,7 +1,7 @@
-#include "display/ui/BntButton.h"
+#include "flumora/display/ui/BntButton.h"
 #include "BuildSettings.h"
-#include "display/FontLibrary.h"
-#include "events/UIEvent.h"
+#include "flumora/display/FontLibrary.h"
+#include "flumora/events/UIEvent.h"
 #include "support/StageFixture.h"
 #include <gtest/gtest.h>
 

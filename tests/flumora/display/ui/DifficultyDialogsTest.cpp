@@ -1,8 +1,8 @@
-#include "DialogTestFixture.h"
-#include "DifficultyLevel.h"
-#include "GameStateModel.h"
-#include "display/ui/DifficultyModal.h"
-#include "display/ui/InGameDifficultyModal.h"
+#include "support/DialogTestFixture.h"
+#include "flumora/DifficultyLevel.h"
+#include "flumora/GameStateModel.h"
+#include "flumora/display/ui/DifficultyModal.h"
+#include "flumora/display/ui/InGameDifficultyModal.h"
 
 using flumora::DifficultyLevel;
 using flumora::DifficultyModal;

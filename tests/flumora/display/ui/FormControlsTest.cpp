@@ -1,8 +1,8 @@
-#include "DialogTestFixture.h"
-#include "display/ui/CheckboxControl.h"
-#include "display/ui/ListBox.h"
-#include "display/ui/RadioControl.h"
-#include "display/ui/SliderControl.h"
+#include "support/DialogTestFixture.h"
+#include "flumora/display/ui/CheckboxControl.h"
+#include "flumora/display/ui/ListBox.h"
+#include "flumora/display/ui/RadioControl.h"
+#include "flumora/display/ui/SliderControl.h"
 #include "runtime/MouseEvent.h"
 #include <QtGlobal>
 

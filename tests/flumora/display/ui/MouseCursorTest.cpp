@@ -1,5 +1,5 @@
-#include "display/ui/MouseCursor.h"
-#include "display/ui/MouseCursorIconFactory.h"
+#include "flumora/display/ui/MouseCursor.h"
+#include "flumora/display/ui/MouseCursorIconFactory.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Filters.h"
 #include <gtest/gtest.h>

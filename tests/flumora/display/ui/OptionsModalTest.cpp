@@ -1,8 +1,8 @@
-#include "Config.h"
-#include "DialogTestFixture.h"
-#include "DifficultyLevel.h"
-#include "GameStateModel.h"
-#include "display/ui/OptionsModal.h"
+#include "flumora/Config.h"
+#include "support/DialogTestFixture.h"
+#include "flumora/DifficultyLevel.h"
+#include "flumora/GameStateModel.h"
+#include "flumora/display/ui/OptionsModal.h"
 #include "runtime/MouseEvent.h"
 
 using flumora::Config;

@@ -1,5 +1,5 @@
-#include "display/ui/OvalButton.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/OvalButton.h"
+#include "flumora/display/FontLibrary.h"
 #include "runtime/MouseEvent.h"
 #include "support/StageFixture.h"
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "DialogTestFixture.h"
-#include "GameStateModel.h"
-#include "Profiles.h"
-#include "display/ui/EnterNameModal.h"
-#include "display/ui/ProfileModal.h"
+#include "support/DialogTestFixture.h"
+#include "flumora/GameStateModel.h"
+#include "flumora/Profiles.h"
+#include "flumora/display/ui/EnterNameModal.h"
+#include "flumora/display/ui/ProfileModal.h"
 #include "runtime/KeyboardEvent.h"
 
 using flumora::EnterNameModal;

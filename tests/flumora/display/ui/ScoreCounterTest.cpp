@@ -1,5 +1,5 @@
-#include "display/ui/ScoreCounter.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/ScoreCounter.h"
+#include "flumora/display/FontLibrary.h"
 #include "support/StageFixture.h"
 #include "vozevozeruvu/display/TextFactory.h"
 #include <cmath>

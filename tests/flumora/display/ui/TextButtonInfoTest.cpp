@@ -1,5 +1,5 @@
-#include "display/ui/TextButtonInfo.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/TextButtonInfo.h"
+#include "flumora/display/FontLibrary.h"
 #include <gtest/gtest.h>
 
 using flumora::TextButtonInfo;

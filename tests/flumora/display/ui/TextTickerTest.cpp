@@ -1,5 +1,5 @@
-#include "display/ui/TextTicker.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/TextTicker.h"
+#include "flumora/display/FontLibrary.h"
 #include "support/StageFixture.h"
 #include <gtest/gtest.h>
 

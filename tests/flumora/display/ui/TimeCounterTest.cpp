@@ -1,5 +1,5 @@
-#include "display/ui/TimeCounter.h"
-#include "display/FontLibrary.h"
+#include "flumora/display/ui/TimeCounter.h"
+#include "flumora/display/FontLibrary.h"
 #include "support/StageFixture.h"
 #include "vozevozeruvu/display/TextFactory.h"
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "DialogTestFixture.h"
-#include "DifficultyLevel.h"
-#include "GameStateModel.h"
-#include "awards/AwardDef.h"
-#include "display/AssetLibrary.h"
-#include "display/ui/TrophyRoomModal.h"
+#include "support/DialogTestFixture.h"
+#include "flumora/DifficultyLevel.h"
+#include "flumora/GameStateModel.h"
+#include "flumora/awards/AwardDef.h"
+#include "flumora/display/AssetLibrary.h"
+#include "flumora/display/ui/TrophyRoomModal.h"
 #include "runtime/MouseEvent.h"
-#include "utils/FilterUtil.h"
-#include "utils/MetricCalculator.h"
+#include "flumora/utils/FilterUtil.h"
+#include "flumora/utils/MetricCalculator.h"
 
 using flumora::AssetLibrary;
 using flumora::AwardDef;

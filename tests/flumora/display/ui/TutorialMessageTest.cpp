@@ -1,5 +1,5 @@
 #include "flumora/display/ui/TutorialMessage.h"
-#include "../PlayViewFixture.h"
+#include "support/PlayViewFixture.h"
 #include "runtime/BitmapData.h"
 
 using namespace playview_test;

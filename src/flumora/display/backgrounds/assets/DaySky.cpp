@@ -1,6 +1,6 @@
-#include "display/backgrounds/assets/DaySky.h"
-#include "AppContext.h"
-#include "display/AssetLibrary.h"
+#include "flumora/display/backgrounds/assets/DaySky.h"
+#include "flumora/AppContext.h"
+#include "flumora/display/AssetLibrary.h"
 #include "runtime/Tween.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 

@@ -1,5 +1,5 @@
-#include "display/backgrounds/assets/HillsBackground.h"
-#include "AppContext.h"
+#include "flumora/display/backgrounds/assets/HillsBackground.h"
+#include "flumora/AppContext.h"
 #include "vozevozeruvu/display/BitmapLibraryManager.h"
 #include <QLoggingCategory>
 #include <algorithm>

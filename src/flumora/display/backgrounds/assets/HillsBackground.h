@@ -1,5 +1,5 @@
 #pragma once
-#include "display/backgrounds/Background.h"
+#include "flumora/display/backgrounds/Background.h"
 #include "runtime/Bitmap.h"
 #include "runtime/Sprite.h"
 #include "runtime/Tween.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "display/backgrounds/assets/HillsBackground.h"
+#include "flumora/display/backgrounds/assets/HillsBackground.h"
 #include <memory>
 
 namespace flumora {

@@ -1,5 +1,5 @@
-#include "display/backgrounds/assets/SnowyHills.h"
-#include "display/AssetLibrary.h"
+#include "flumora/display/backgrounds/assets/SnowyHills.h"
+#include "flumora/display/AssetLibrary.h"
 
 namespace flumora {
 

@@ -1,4 +1,4 @@
-#include "ApplicationHarness.h"
+#include "support/ApplicationHarness.h"
 #include "flumora/AppContext.h"
 #include "flumora/Preloader.h"
 #include "flumora/display/StoryScreen.h"

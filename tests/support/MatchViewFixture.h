@@ -1,5 +1,5 @@
 #pragma once
-#include "PlayViewFixture.h"
+#include "support/PlayViewFixture.h"
 #include "flumora/display/MatchLevelView.h"
 #include "flumora/level/MatchController.h"
 #include "flumora/utils/MatchLevelGenerator.h"
