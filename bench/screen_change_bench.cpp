@@ -30,6 +30,7 @@
 //   longest_ms         the longest of them all
 // FLUMORA_BENCH_FRAMES=<ms> makes the runs print every frame longer than that, with its stretch
 // and clock time (or run one journey by hand: screen_change_bench --journey=newgame|continue).
+#include "bench/ChildProcess.h"
 #include "flumora/AppContext.h"
 #include "flumora/DifficultyLevel.h"
 #include "flumora/Application.h"
@@ -598,16 +599,12 @@ void BM_TitleToLevel(benchmark::State& state)
     const QString which = state.range(0) == 0 ? QStringLiteral("newgame") : QStringLiteral("continue");
     QList<double> figures;
     for (auto _ : state) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(JOURNEY_FLAG) + which});
-        if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+        const auto got = bench::figuresOfChild(QString::fromLatin1(JOURNEY_FLAG) + which);
+        if (!got) {
             state.SkipWithError("the journey did not reach a running level");
             return;
         }
-        figures.clear();
-        for (const QByteArray& field : child.readAllStandardOutput().simplified().split(' '))
-            figures.append(field.toDouble());
+        figures = *got;
     }
     if (figures.size() != Journey::STRETCHES + 1) {
         state.SkipWithError("the journey's figures could not be read");
@@ -629,10 +626,7 @@ BENCHMARK(BM_TitleToLevel)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMill
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
-        qputenv("SDL_AUDIODRIVER", "dummy");
+    bench::headlessDefaults();
     QApplication app(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);

@@ -11,6 +11,7 @@
 // Loading any store must take under 1 s and the game under 200 MB; a run above either ends with
 // an error. A damaged store (larger than the game writes, or not a store) is set aside and the
 // save before it, a small one, is read instead.
+#include "bench/ChildProcess.h"
 #include "flumora/AppContext.h"
 #include "flumora/Application.h"
 #include "flumora/GameStateModel.h"
@@ -204,16 +205,12 @@ void BM_StoreLoad(benchmark::State& state, const StoreCase& store)
             return;
         }
         state.ResumeTiming();
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(CASE_FLAG) + dir.path()});
-        if (!child.waitForFinished(300000) || child.exitCode() != 0) {
+        const auto got = bench::figuresOfChild(QString::fromLatin1(CASE_FLAG) + dir.path());
+        if (!got) {
             state.SkipWithError("the game did not reach the title");
             return;
         }
-        figures.clear();
-        for (const QByteArray& field : child.readAllStandardOutput().simplified().split(' '))
-            figures.append(field.toDouble());
+        figures = *got;
     }
     if (figures.size() != 6) {
         state.SkipWithError("the figures could not be read");
@@ -235,10 +232,7 @@ void BM_StoreLoad(benchmark::State& state, const StoreCase& store)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
-        qputenv("SDL_AUDIODRIVER", "dummy");
+    bench::headlessDefaults();
     QApplication app(argc, argv);
     for (int i = 1; i < argc; ++i)
         if (const QString arg = QString::fromLocal8Bit(argv[i]); arg.startsWith(QLatin1String(CASE_FLAG)))

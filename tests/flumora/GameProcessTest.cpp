@@ -12,6 +12,7 @@
 #include <QUdpSocket>
 #include <QtEndian>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 
@@ -81,6 +82,18 @@ private:
     qint32 m_frame = 0;
 };
 
+// Whatever fails in a test, no game is left running.
+struct Reaper {
+    QProcess& game;
+    ~Reaper()
+    {
+        if (game.state() != QProcess::NotRunning) {
+            game.kill();
+            game.waitForFinished(10000);
+        }
+    }
+};
+
 quint16 freeUdpPort()
 {
     QUdpSocket probe;
@@ -128,10 +141,10 @@ protected:
         return storeDir;
     }
 
-    // Starts the real game with its home in `home` and the store in `storeDir`, its touches
+    // Starts the real game with its home and data folder in `home` (see windowedStore), its touches
     // coming from `port`, its logging as `rules` say; with a file-size limit (ulimit -f) of that
     // many bytes when one is given.
-    void startGame(QProcess& game, const QTemporaryDir& home, const QString& dataDir, quint16 port,
+    void startGame(QProcess& game, const QTemporaryDir& home, quint16 port,
                    const QString& rules = {}, rlim_t fileSizeLimit = 0)
     {
         if (fileSizeLimit > 0)
@@ -143,7 +156,7 @@ protected:
             });
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());
-        env.insert("XDG_DATA_HOME", dataDir);
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
         env.insert("XDG_CONFIG_HOME", home.filePath("config"));
         env.insert("XDG_CACHE_HOME", home.filePath("cache"));
         env.insert("XDG_RUNTIME_DIR", home.path());
@@ -178,17 +191,26 @@ protected:
         said += game.readAll();
         return ended;
     }
-};
 
-// Whatever fails in a test, no game is left running.
-struct Reaper {
-    QProcess& game;
-    ~Reaper()
+    // What every case does with the game: start it, tap the first menu row until it has said
+    // `marker`, run `beforeSignal`, send SIGTERM and expect the game to end of itself with
+    // status 0. What it said comes back in `said`.
+    void playThenTerminate(const QTemporaryDir& home, QPointF row, const QByteArray& marker, QByteArray& said,
+                           const std::function<void()>& beforeSignal = {}, const QString& rules = {},
+                           rlim_t fileSizeLimit = 0)
     {
-        if (game.state() != QProcess::NotRunning) {
-            game.kill();
-            game.waitForFinished(10000);
-        }
+        const quint16 port = freeUdpPort();
+        ASSERT_NE(port, 0);
+        QProcess game;
+        startGame(game, home, port, rules, fileSizeLimit);
+        ASSERT_TRUE(game.waitForStarted(10000));
+        const Reaper reaper{game};
+        ASSERT_TRUE(tapUntil(game, port, row, marker, said)) << said.toStdString();
+        if (beforeSignal)
+            beforeSignal();
+        ASSERT_TRUE(terminateAndWait(game, said)) << "still running 10 s after SIGTERM\n" << said.toStdString();
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said.toStdString();
+        EXPECT_EQ(game.exitCode(), 0) << said.toStdString();
     }
 };
 
@@ -197,7 +219,6 @@ TEST_F(GameProcess, SigtermInTheMiddleOfALevelStoresTheProgressAndEndsTheGame)
     const QPointF row = firstMenuRow();
     ASSERT_FALSE(row.isNull());
     QTemporaryDir home;
-    const QString dataDir = home.filePath("data");
     const QString storeDir = windowedStore(home);
     ASSERT_FALSE(storeDir.isEmpty());
     QVariantMap progress = flumora::GameStateModel::getEmptyForm();
@@ -207,23 +228,12 @@ TEST_F(GameProcess, SigtermInTheMiddleOfALevelStoresTheProgressAndEndsTheGame)
         storeDir, "profiles", {{"gameProfiles", QVariantMap{{"Player 1", progress}}}, {"activeProfile", "Player 1"}}));
     auto store = vozevozeruvu::SOSaveStateManagerImpl::create(Application::APP_ID + Application::VERSION, storeDir);
 
-    const quint16 port = freeUdpPort();
-    ASSERT_NE(port, 0);
-    QProcess game;
-    startGame(game, home, dataDir, port);
-    ASSERT_TRUE(game.waitForStarted(10000));
-    const Reaper reaper{game};
-
     // Tap the first menu row until the level has started: "start game", then "continue". The
-    // first level start shows the banner ad, which the game reports.
+    // first level start shows the banner ad, which the game reports. What the store holds from
+    // then on is what the signal's exit path writes.
     QByteArray said;
-    ASSERT_TRUE(tapUntil(game, port, row, "AdMob.showAd(", said)) << said.toStdString();
-
-    // What the store holds from here on is what the signal's exit path writes.
-    ASSERT_TRUE(QFile::remove(store->filePath()));
-    ASSERT_TRUE(terminateAndWait(game, said)) << "still running 10 s after SIGTERM\n" << said.toStdString();
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said.toStdString();
-    EXPECT_EQ(game.exitCode(), 0) << said.toStdString();
+    playThenTerminate(home, row, "AdMob.showAd(", said, [&] { EXPECT_TRUE(QFile::remove(store->filePath())); });
+    ASSERT_FALSE(HasFatalFailure());
 
     const auto profiles = vozevozeruvu::SOSaveStateManagerImpl::create(Application::APP_ID + Application::VERSION, storeDir)
                               ->storedForm("profiles");
@@ -240,22 +250,11 @@ TEST_F(GameProcess, SigtermDuringTheStoryEndsTheGameCleanly)
     const QPointF row = firstMenuRow();
     ASSERT_FALSE(row.isNull());
     QTemporaryDir home;
-    const QString dataDir = home.filePath("data");
     ASSERT_FALSE(windowedStore(home).isEmpty());
-
-    const quint16 port = freeUdpPort();
-    ASSERT_NE(port, 0);
-    QProcess game;
-    startGame(game, home, dataDir, port, QStringLiteral("vozevozeruvu.sound.debug=true"));
-    ASSERT_TRUE(game.waitForStarted(10000));
-    const Reaper reaper{game};
 
     // "start game", "new game", the first difficulty: the story's first page tells its part.
     QByteArray said;
-    ASSERT_TRUE(tapUntil(game, port, row, "narration", said)) << said.toStdString();
-    ASSERT_TRUE(terminateAndWait(game, said)) << "still running 10 s after SIGTERM\n" << said.toStdString();
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said.toStdString();
-    EXPECT_EQ(game.exitCode(), 0) << said.toStdString();
+    playThenTerminate(home, row, "narration", said, {}, QStringLiteral("vozevozeruvu.sound.debug=true"));
 }
 
 // Under a file-size limit smaller than the store, the exit save's write fails as on a full disk:
@@ -266,7 +265,6 @@ TEST_F(GameProcess, ASaveUnderAFileSizeLimitFailsLikeAFullDiskAndTheGameEndsNorm
     const QPointF row = firstMenuRow();
     ASSERT_FALSE(row.isNull());
     QTemporaryDir home;
-    const QString dataDir = home.filePath("data");
     const QString storeDir = windowedStore(home);
     ASSERT_FALSE(storeDir.isEmpty());
     // Player 1 one level in, and the other profiles of a family that plays: some 125 KB.
@@ -293,18 +291,9 @@ TEST_F(GameProcess, ASaveUnderAFileSizeLimitFailsLikeAFullDiskAndTheGameEndsNorm
     ASSERT_GT(before.size(), 100 * 1024);
     const QStringList filesBefore = QDir(storeDir).entryList(QDir::Files);
 
-    const quint16 port = freeUdpPort();
-    ASSERT_NE(port, 0);
-    QProcess game;
-    startGame(game, home, dataDir, port, {}, 16 * 1024);
-    ASSERT_TRUE(game.waitForStarted(10000));
-    const Reaper reaper{game};
-
     QByteArray said;
-    ASSERT_TRUE(tapUntil(game, port, row, "AdMob.showAd(", said)) << said.toStdString();
-    ASSERT_TRUE(terminateAndWait(game, said)) << "still running 10 s after SIGTERM\n" << said.toStdString();
-    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << said.toStdString();
-    EXPECT_EQ(game.exitCode(), 0) << said.toStdString();
+    playThenTerminate(home, row, "AdMob.showAd(", said, {}, {}, 16 * 1024);
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_TRUE(said.contains("File too large")) << "the failed save is logged\n" << said.toStdString();
 
     QFile after(store->filePath());
