@@ -26,7 +26,7 @@ namespace {
 BitmapDataPtr layerPicture(int kind)
 {
     auto bd = std::make_shared<BitmapData>(128, 128, true, 0);
-    QPainter p(&bd->image());
+    QPainter p(&bd->imageToDrawInto());
     p.setRenderHint(QPainter::Antialiasing);
     switch (kind) {
     case 0: { // the cell's background
@@ -145,7 +145,7 @@ struct WindowScene : Scene {
         backdrop = std::make_shared<Sprite>();
         auto sky = std::make_shared<BitmapData>(1024, 600, false, 0xFF203060);
         {
-            QPainter p(&sky->image());
+            QPainter p(&sky->imageToDrawInto());
             QRadialGradient g(512, 700, 800);
             g.setColorAt(0, QColor(90, 120, 200));
             g.setColorAt(1, QColor(10, 20, 50));
@@ -154,7 +154,7 @@ struct WindowScene : Scene {
         backdrop->addChild(std::make_shared<Bitmap>(sky));
         auto text = std::make_shared<BitmapData>(3000, 30, true, 0);
         {
-            QPainter p(&text->image());
+            QPainter p(&text->imageToDrawInto());
             p.setPen(Qt::white);
             p.setFont(QFont(QStringLiteral("Liberation Sans"), 16, QFont::Bold));
             for (int x = 0; x < 3000; x += 250)

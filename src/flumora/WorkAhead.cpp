@@ -19,7 +19,13 @@
 namespace flumora {
 
 WorkAhead::WorkAhead() = default;
-WorkAhead::~WorkAhead() = default;
+WorkAhead::~WorkAhead()
+{
+    // Banners and bubbles baked for this run's levels and never shown go with the run: a run after
+    // it (the application made again) counts and takes only what it baked itself.
+    LevelInfoScreen::dropBakedAhead();
+    TutorialBubble::dropBoxesAhead();
+}
 
 void WorkAhead::startUp(const vozevozeruvu::Asset& campaign, const std::shared_ptr<const GameStateModel>& progress,
                         const std::shared_ptr<SummaryScreen>& summary, std::function<void()> campaignRead)

@@ -61,10 +61,12 @@ public:
     // The scale new pictures are made at: the current stage's output scale, 1 without a stage.
     static double defaultScale();
 
-    // The pixels (scale() per unit).
+    // The pixels (scale() per unit), to read.
     const QImage& image() const { return m_image; }
-    // For drawing into the picture directly: every bitmap that shows it repaints.
-    QImage& image()
+    // For drawing into the picture directly: every bitmap that shows it repaints, and the picture
+    // drops its recipe (its recipe no longer makes it). A name of its own, so that reading the
+    // pixels of a shared picture through a non-const pointer never costs it its recipe.
+    QImage& imageToDrawInto()
     {
         changed();
         return m_image;

@@ -14,6 +14,16 @@ namespace {
 
 class ApplicationWorkAhead : public ApplicationHarness {};
 
+// Two levels whose first shows a tutorial bubble over its pipe as it starts.
+QString tutorialLevels()
+{
+    QString levels = turnOneLevels(2, 100);
+    levels.replace(QStringLiteral("<tileGrid rows=\"1\" cols=\"3\">"),
+                   QStringLiteral("<tutorial><message tile=\"1,0\"><![CDATA[Touch this pipe.]]></message></tutorial>"
+                                  "<tileGrid rows=\"1\" cols=\"3\">"));
+    return levels;
+}
+
 // The first frame makes the game without reading the campaign; the splash's frames read it, and
 // the title finds it read even when the frames come slowly (a window in the background).
 TEST_F(ApplicationWorkAhead, TheCampaignIsReadWhileTheSplashShows)
@@ -96,11 +106,7 @@ TEST_F(ApplicationWorkAhead, TheNextLevelsPicturesAreMadeWhileTheBannerShows)
 // shows; the level's start takes them instead of baking its own.
 TEST_F(ApplicationWorkAhead, TheFirstLevelsBannerAndBubbleAreBakedWhileTheTitleShows)
 {
-    QString levels = turnOneLevels(2, 100);
-    levels.replace(QStringLiteral("<tileGrid rows=\"1\" cols=\"3\">"),
-                   QStringLiteral("<tutorial><message tile=\"1,0\"><![CDATA[Touch this pipe.]]></message></tutorial>"
-                                  "<tileGrid rows=\"1\" cols=\"3\">"));
-    useLevels(levels);
+    useLevels(tutorialLevels());
     const int banners = flumora::LevelInfoScreen::bannersAhead();
     const int boxes = flumora::TutorialBubble::boxesAhead();
     launch();
@@ -118,17 +124,31 @@ TEST_F(ApplicationWorkAhead, TheFirstLevelsBannerAndBubbleAreBakedWhileTheTitleS
     EXPECT_EQ(flumora::TutorialBubble::boxesAhead(), boxes) << "taken by the bubble";
 }
 
+// What a run baked ahead and never showed goes with it: the next run (the program started again)
+// bakes and takes its own.
+TEST_F(ApplicationWorkAhead, BannersAndBubblesBakedAheadGoWithTheirRun)
+{
+    using flumora::LevelInfoScreen;
+    using flumora::TutorialBubble;
+    const QString title = QStringLiteral("Level 1"), description = QStringLiteral("Turn the pipe");
+    useLevels(tutorialLevels());
+    launch();
+    ASSERT_TRUE(advanceUntil([&] { return LevelInfoScreen::isBakedAhead(title, description) && TutorialBubble::boxesAhead() > 0; }));
+    restart();
+    EXPECT_EQ(LevelInfoScreen::bannersAhead(), 0);
+    EXPECT_EQ(TutorialBubble::boxesAhead(), 0);
+    EXPECT_TRUE(advanceUntil([&] {
+        return LevelInfoScreen::isBakedAhead(title, description) && TutorialBubble::boxesAhead() == 1;
+    })) << "the next run bakes its own";
+}
+
 // A lost level starts again after the failure's banner: the banner of a loss is baked while the
 // level runs, and the level's own banner and first tutorial bubble while the failure's shows, so
 // the restart takes them instead of baking its own, as the level's first start does.
 TEST_F(ApplicationWorkAhead, ALostLevelsRestartTakesItsBannerAndBubbleBakedAhead)
 {
     using flumora::LevelInfoScreen;
-    QString levels = turnOneLevels(2, 100);
-    levels.replace(QStringLiteral("<tileGrid rows=\"1\" cols=\"3\">"),
-                   QStringLiteral("<tutorial><message tile=\"1,0\"><![CDATA[Touch this pipe.]]></message></tutorial>"
-                                  "<tileGrid rows=\"1\" cols=\"3\">"));
-    useLevels(levels);
+    useLevels(tutorialLevels());
     launch();
     startNewGame();
     ASSERT_TRUE(waitForLevelStart());

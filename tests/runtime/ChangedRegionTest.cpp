@@ -36,7 +36,7 @@ ShapePtr box(double x, double y, double w, double h, std::uint32_t rgb, double a
 BitmapDataPtr gradientPicture(int w, int h)
 {
     auto bd = std::make_shared<BitmapData>(w, h, true, 0);
-    QPainter p(&bd->image());
+    QPainter p(&bd->imageToDrawInto());
     QLinearGradient g(0, 0, w, h);
     g.setColorAt(0, QColor(200, 40, 90, 230));
     g.setColorAt(1, QColor(30, 180, 250, 120));
@@ -186,7 +186,7 @@ const Change kChanges[] = {
     {"removed", [](ChangedRegionTest& t) { t.glowing->removeChildAt(0); }},
     {"reordered", [](ChangedRegionTest& t) { t.stage().setChildIndex(t.turned.get(), t.stage().numChildren() - 1 - t.stage().frameCount() % 2); }},
     {"pixels", [](ChangedRegionTest& t) { t.picture->fillRect(QRect(5, 5, 10, 10), 0xFF000000u | (0x30 * t.stage().frameCount())); }},
-    {"pixelsPaintedDirectly", [](ChangedRegionTest& t) { QPainter(&t.picture->image()).fillRect(QRect(20, 0, 20, 20), Qt::yellow); }},
+    {"pixelsPaintedDirectly", [](ChangedRegionTest& t) { QPainter(&t.picture->imageToDrawInto()).fillRect(QRect(20, 0, 20, 20), Qt::yellow); }},
     {"drawing", [](ChangedRegionTest& t) { t.inner->graphics().drawCircle(10, 40, 8); }},
     {"text", [](ChangedRegionTest& t) { t.label->setText(QStringLiteral("Score %1").arg(t.stage().frameCount() * 1234)); }},
     {"clipFrame", [](ChangedRegionTest& t) { t.clip->gotoAndStop(t.clip->currentFrame() % 4 + 1); }},
@@ -263,9 +263,9 @@ TEST_F(ChangedRegionTest, WhatAnOpaquePictureHidesIsNotDrawn)
     const Case cases[] = {
         {"opaque, on whole pixels", [](Bitmap&, Sprite&) {}, true},
         {"a see-through pixel in the changed area",
-         [](Bitmap& b, Sprite&) { b.bitmapData()->image().setPixel(190, 60, qRgba(0, 0, 0, 0)); }, false},
+         [](Bitmap& b, Sprite&) { b.bitmapData()->imageToDrawInto().setPixel(190, 60, qRgba(0, 0, 0, 0)); }, false},
         {"a see-through pixel outside the changed area",
-         [](Bitmap& b, Sprite&) { b.bitmapData()->image().setPixel(5, 5, qRgba(0, 0, 0, 0)); }, true},
+         [](Bitmap& b, Sprite&) { b.bitmapData()->imageToDrawInto().setPixel(5, 5, qRgba(0, 0, 0, 0)); }, true},
         {"at 0.9 opacity", [](Bitmap& b, Sprite&) { b.setAlpha(0.9); }, false},
         {"scaled", [](Bitmap& b, Sprite&) { b.setScale(1.25); }, false},
         {"on half a pixel, smoothed", [](Bitmap& b, Sprite&) { b.setX(b.x() + 0.5); }, false},

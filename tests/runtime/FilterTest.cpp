@@ -109,7 +109,7 @@ TEST(FilterTest, IdentityMatrixLeavesEveryPixelUnchanged)
     BitmapData bd(256, 256, true, 0);
     for (int a = 0; a < 256; ++a)
         for (int c = 0; c <= a; ++c)
-            reinterpret_cast<QRgb*>(bd.image().scanLine(a))[c] = qRgba(c, a - c, c / 2, a);
+            reinterpret_cast<QRgb*>(bd.imageToDrawInto().scanLine(a))[c] = qRgba(c, a - c, c / 2, a);
     const QImage before = bd.image().copy();
     bd.applyFilter(bd, bd.rect(), QPoint(0, 0), ColorMatrixFilter(ColorMatrixFilter::identity()));
     EXPECT_EQ(bd.image(), before);

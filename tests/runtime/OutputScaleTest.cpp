@@ -208,6 +208,9 @@ TEST_F(OutputScaleTest, APictureWithARecipeIsMadeAgainOnceInPlaceAndRepaints)
     };
     const BitmapDataPtr picture = BitmapData::withRecipe(redSquare);
     ASSERT_EQ(made, 1);
+    // Its pixels read through a pointer that may draw into it: it is still what its recipe makes.
+    EXPECT_EQ(picture->image().width(), 10);
+    EXPECT_TRUE(picture->hasRecipe());
     auto shown = std::make_shared<Bitmap>(picture);
     shown->setPosition(100, 100);
     stage().addChild(shown);

@@ -192,7 +192,7 @@ TEST(RenderTest, StillPicturesRedrawTheSameAndShowChanges)
         const QPoint centre = bmp->localToGlobal(Point(16, 16)).toPoint();
         EXPECT_EQ(rgbAt(changed, centre.x(), centre.y()), 0x00FF00u);
         {
-            QPainter p(&pic->image()); // drawn into directly, not through the picture's API
+            QPainter p(&pic->imageToDrawInto()); // drawn into directly, not through the picture's API
             p.fillRect(QRect(0, 0, 32, 32), Qt::white);
         }
         EXPECT_EQ(rgbAt(stage.renderToImage(), centre.x(), centre.y()), 0xFFFFFFu);

@@ -25,9 +25,16 @@ QString writeSvg(const QTemporaryDir& dir)
                <rect x="0" y="0" width="5" height="10" fill="#ff0000"/></svg>)");
     return path;
 }
+
+// The assets of these tests live on their stacks, and the library knows an asset by its address:
+// their pictures go with them, so that a later asset at the same address is not taken for one.
+class BitmapLibrary : public ::testing::Test {
+protected:
+    void TearDown() override { BitmapLibraryManager::clearCache(); }
+};
 } // namespace
 
-TEST(BitmapLibrary, OneSharedPictureMadeAtTheFirstCall)
+TEST_F(BitmapLibrary, OneSharedPictureMadeAtTheFirstCall)
 {
     QTemporaryDir dir;
     const Asset png{QStringLiteral("TilePng"), Asset::Kind::Bitmap, writePng(dir), {}, {}};
@@ -55,7 +62,7 @@ TEST(BitmapLibrary, OneSharedPictureMadeAtTheFirstCall)
     EXPECT_NE(BitmapLibraryManager::getBitmapData(twin).get(), first.get());
 }
 
-TEST(BitmapLibrary, AMissingOrUnreadablePictureGivesASharedPlaceholder)
+TEST_F(BitmapLibrary, AMissingOrUnreadablePictureGivesASharedPlaceholder)
 {
     QTemporaryDir dir;
     const QString junk = dir.filePath(QStringLiteral("junk.png"));

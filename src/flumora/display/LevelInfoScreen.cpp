@@ -106,6 +106,14 @@ int LevelInfoScreen::bannersAhead()
     return static_cast<int>(bannersBakedAhead().size());
 }
 
+void LevelInfoScreen::dropBakedAhead()
+{
+    auto& banners = bannersBakedAhead();
+    for (const BannerAhead& b : banners)
+        disposeLines(b.lines);
+    banners.clear();
+}
+
 LevelInfoScreen::LevelInfoScreen()
 {
     setMouseEnabled(false);

@@ -35,6 +35,8 @@ public:
     static bool isBakedAhead(const QString& title, const QString& description);
     // Banners baked ahead and not taken yet.
     static int bannersAhead();
+    // Disposes of every banner baked ahead and not taken (the end of the run they were baked for).
+    static void dropBakedAhead();
     // Ends the banner on display at once (its "hideComplete" is sent) and releases its pictures;
     // nothing when idle.
     void shutdown();

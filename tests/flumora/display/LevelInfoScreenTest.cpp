@@ -23,6 +23,12 @@ protected:
         stage().addChild(banner);
         banner->addEventListener(UIEvent::HIDE_COMPLETE, [this](runtime::Event&) { ++ends; });
     }
+    void TearDown() override
+    {
+        // Banners a test baked ahead and never showed would be taken by a later test's banner.
+        LevelInfoScreen::dropBakedAhead();
+        StageFixture::TearDown();
+    }
 
     std::shared_ptr<LevelInfoScreen> banner;
     int ends = 0;

@@ -145,6 +145,15 @@ int TutorialBubble::boxesAhead()
     return static_cast<int>(boxesBakedAhead().size());
 }
 
+void TutorialBubble::dropBoxesAhead()
+{
+    auto& boxes = boxesBakedAhead();
+    for (const BoxAhead& box : boxes)
+        if (box.baked)
+            box.baked->dispose();
+    boxes.clear();
+}
+
 void TutorialBubble::bake()
 {
     runtime::Rect bounds;

@@ -70,6 +70,8 @@ public:
     static void bakeAhead(const QString& text, bool isTap, bool narrow = false);
     // Boxes baked ahead and not taken yet.
     static int boxesAhead();
+    // Disposes of every box baked ahead and not taken (the end of the run they were baked for).
+    static void dropBoxesAhead();
 
 private:
     void bake();
