@@ -49,7 +49,7 @@ const QImage& Bitmap::recoloured(const std::vector<FilterPtr>& colorMatrices, co
             by.insert(by.end(), cm->matrix.begin(), cm->matrix.end());
     by.insert(by.end(), {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, ct.redOffset,
                          ct.greenOffset, ct.blueOffset, ct.alphaOffset});
-    const QImage& source = std::as_const(*m_data).image();
+    const QImage& source = m_data->image();
     if (m_recolouredKey == source.cacheKey() && m_recolouredBy == by && !m_recoloured.isNull())
         return m_recoloured;
     QImage img = source.copy();
@@ -87,7 +87,7 @@ Bitmap::Way Bitmap::wayOfDrawing(QTransform& t, bool smooth) const
     t = pictureToDevice(t);
     if (m_pixelSnapping && t.type() <= QTransform::TxTranslate)
         return Way::Blit;
-    const QImage& image = std::as_const(*m_data).image();
+    const QImage& image = m_data->image();
     // A resampled picture is drawn from a copy resampled once on whole device pixels (kept while
     // the picture, its scale and turn and its sub-pixel place stay), then blitted. Always, not
     // only when it stands still: a copy's pixels do not depend on what else is repainted, so a

@@ -81,7 +81,7 @@ FilteredBitmapDataPtr FilterUtil::getFilteredBitmap(const vozevozeruvu::Asset& a
     if (auto found = record.constFind(key); found != record.constEnd())
         return found.value();
 
-    if (!picture || picture->isDisposed() || std::as_const(*picture).image().isNull()) {
+    if (!picture || picture->isDisposed() || picture->image().isNull()) {
         // Not cached, so a later call can still succeed once the picture loads.
         qCWarning(lcFilterUtil) << "no picture for asset" << asset.name << "- baking an empty one for key" << key;
         runtime::BitmapData empty(1, 1, true, 0);

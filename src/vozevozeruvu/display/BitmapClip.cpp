@@ -133,7 +133,7 @@ void BitmapClip::renderContent(QPainter& painter, const runtime::RenderState& st
     runtime::BitmapData::aboutToDraw(*m_sheet);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_smoothing && state.smoothing);
-    const QImage& sheet = std::as_const(*m_sheet).image();
+    const QImage& sheet = m_sheet->image();
     const QRect source = m_sheet->pixelRect(frameSourceRect(m_frame));
     const QTransform t = m_sheet->pixelsToDevice(painter.worldTransform());
     if (m_snap && t.type() <= QTransform::TxTranslate) {

@@ -37,7 +37,7 @@ runtime::BitmapPtr shadowedPicture(const vozevozeruvu::Asset& asset)
 {
     const FilteredBitmapDataPtr baked = FilterUtil::getFilteredBitmap(asset, TrophyRoomModal::TROPHY_SHADOW, kShadowKey);
     auto picture = std::make_shared<runtime::Bitmap>(baked, false, true);
-    if (baked && !std::as_const(*baked).image().isNull()) {
+    if (baked && !baked->image().isNull()) {
         // The part that is not fully transparent; the whole picture when none is.
         const QRect visible = baked->getColorBoundsRect(0xFF000000u, 0, false);
         picture->setScrollRect(runtime::Rect(visible.isEmpty() ? baked->rect() : visible));
