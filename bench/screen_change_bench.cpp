@@ -130,18 +130,6 @@ void BM_HillsFrame(benchmark::State& state)
 }
 BENCHMARK(BM_HillsFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-// A stage with the preloader on it, which makes the game object on its first frame.
-std::shared_ptr<runtime::Stage> startRun()
-{
-    Application::resetForTests();
-    runtime::Random::seed(12345);
-    auto stage = std::make_shared<runtime::Stage>(800, 600);
-    stage->setVisibleRect(flumora::AppContext::screenRect());
-    stage->setFrameRate(30);
-    stage->addChild(std::make_shared<flumora::Preloader>(
-        [] { return std::static_pointer_cast<runtime::DisplayObject>(std::make_shared<Application>()); }));
-    return stage;
-}
 
 // Ends the run (the shared pictures back at a pixel a unit) and forgets the store folder.
 void endRun(std::shared_ptr<runtime::Stage>& stage)
@@ -190,7 +178,7 @@ public:
             storeGameAt(m_dir.path(), savedLevel, difficulty);
         const QByteArray verbose = qgetenv("FLUMORA_BENCH_FRAMES");
         m_reportOver = verbose.isEmpty() ? -1 : verbose.toDouble();
-        stage = startRun();
+        stage = bench::stageWithPreloader();
     }
     virtual ~Player()
     {

@@ -159,12 +159,7 @@ int runStore(const QString& folder)
     QLoggingCategory::setFilterRules(QStringLiteral("*=false"));
     flumora::FontLibrary::registerFonts();
 
-    runtime::Random::seed(12345);
-    auto stage = std::make_shared<runtime::Stage>(800, 600);
-    stage->setVisibleRect(flumora::AppContext::screenRect());
-    stage->setFrameRate(30);
-    stage->addChild(std::make_shared<flumora::Preloader>(
-        [] { return std::static_pointer_cast<runtime::DisplayObject>(std::make_shared<Application>()); }));
+    auto stage = bench::stageWithPreloader();
     const Clock::time_point started = Clock::now();
     stage->runFrame();
     const double startMs = msSince(started);

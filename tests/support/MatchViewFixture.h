@@ -6,21 +6,14 @@
 
 namespace matchview_test {
 
-// A stage with the two UI layers and the UI manager, and a match level built the way the
-// application builds one: model, match controller, view on the match rectangle, the level loaded
-// into the model, then the goal.
-class MatchViewFixture : public testsupport::UiStageFixture {
+// A match level built the way the application builds one: model, match controller, view on the
+// match rectangle, the level loaded into the model, then the goal.
+class MatchViewFixture : public playview_test::GameLayerFixture {
 protected:
-    void SetUp() override
-    {
-        flumora::Application::resetForTests();
-        UiStageFixture::SetUp();
-        stage().addChildAt(gameLayer, 0);
-    }
     void TearDown() override
     {
         teardownLevel();
-        UiStageFixture::TearDown();
+        GameLayerFixture::TearDown();
     }
 
     void build(const flumora::LevelDef& level)
@@ -72,7 +65,6 @@ protected:
     void moveTo(int x, int y) { const auto p = centre(at(x, y)); move(p.x(), p.y()); }
     void runTo(double ms) { ASSERT_TRUE(runUntil([&] { return stage().now() >= ms; })); }
 
-    std::shared_ptr<runtime::Sprite> gameLayer = std::make_shared<runtime::Sprite>();
     std::shared_ptr<flumora::LevelModel> model;
     std::shared_ptr<flumora::MatchController> controller;
     std::shared_ptr<flumora::MatchLevelView> view;

@@ -63,17 +63,24 @@ inline flumora::LevelDef levelOf(const Grid& grid, QList<flumora::TutorialMsgDef
                              tutorial, 30000, 4, 2);
 }
 
-// A stage with the two UI layers and the UI manager, and a level built the way the application
-// builds one: model, controller, view on the level view rectangle, then the level.
-class PlayViewFixture : public testsupport::UiStageFixture {
+// A stage with the two UI layers and the UI manager, and under them the game layer the play views
+// go on, with no application left over by another test (the HUD would read its progress model).
+class GameLayerFixture : public testsupport::UiStageFixture {
 protected:
     void SetUp() override
     {
-        // No application left over by another test: the HUD would read its progress model.
         flumora::Application::resetForTests();
         UiStageFixture::SetUp();
         stage().addChildAt(gameLayer, 0);
     }
+
+    std::shared_ptr<runtime::Sprite> gameLayer = std::make_shared<runtime::Sprite>();
+};
+
+// A level built the way the application builds one: model, controller, view on the level view
+// rectangle, then the level.
+class PlayViewFixture : public GameLayerFixture {
+protected:
     void TearDown() override
     {
         if (view)
@@ -83,7 +90,7 @@ protected:
         view.reset();
         controller.reset();
         model.reset();
-        UiStageFixture::TearDown();
+        GameLayerFixture::TearDown();
     }
 
     void build(const flumora::LevelDef& level, const QString& difficulty = flumora::DifficultyLevel::EASY,
@@ -125,7 +132,6 @@ protected:
     void moveTo(int x, int y) { const auto p = centre(x, y); move(p.x(), p.y()); }
     bool swapping() const { return !model->swappingTiles.empty(); }
 
-    std::shared_ptr<runtime::Sprite> gameLayer = std::make_shared<runtime::Sprite>();
     std::shared_ptr<flumora::LevelModel> model;
     std::shared_ptr<flumora::LevelController> controller;
     std::shared_ptr<flumora::LevelView> view;
