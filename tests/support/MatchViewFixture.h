@@ -25,8 +25,7 @@ protected:
         model->loadLevelDef(level);
         controller->storeGoalModel(level);
         gameLayer->addChild(view);
-        view->addEventListener(flumora::UIEvent::SHOW_COMPLETE, [this](runtime::Event&) { ++showCompletes; });
-        view->addEventListener(flumora::UIEvent::HIDE_COMPLETE, [this](runtime::Event&) { ++hideCompletes; });
+        countShowAndHide(*view);
     }
     void build(const playview_test::Grid& grid) { build(playview_test::levelOf(grid)); }
 
@@ -53,23 +52,11 @@ protected:
         controller->startLevel();
     }
 
-    flumora::TilePtr at(int x, int y) const { return model->getTileByPosition(QPoint(x, y)); }
     flumora::TilePtr goalAt(int x, int y) const { return controller->getGoalModel()->getTileByPosition(QPoint(x, y)); }
-    runtime::Point centre(const flumora::TilePtr& tile) const
-    {
-        return tile->localToGlobal(runtime::Point(tile->rect->width() / 2, tile->rect->height() / 2));
-    }
-    void clickTile(int x, int y) { const auto p = centre(at(x, y)); click(p.x(), p.y()); }
-    void pressTile(int x, int y) { const auto p = centre(at(x, y)); press(p.x(), p.y()); }
-    void releaseTile(int x, int y) { const auto p = centre(at(x, y)); release(p.x(), p.y()); }
-    void moveTo(int x, int y) { const auto p = centre(at(x, y)); move(p.x(), p.y()); }
     void runTo(double ms) { ASSERT_TRUE(runUntil([&] { return stage().now() >= ms; })); }
 
-    std::shared_ptr<flumora::LevelModel> model;
     std::shared_ptr<flumora::MatchController> controller;
     std::shared_ptr<flumora::MatchLevelView> view;
-    int showCompletes = 0;
-    int hideCompletes = 0;
 };
 
 } // namespace matchview_test

@@ -74,7 +74,29 @@ protected:
         stage().addChildAt(gameLayer, 0);
     }
 
+    // Counts the view's pop-ins and pop-outs as they complete.
+    void countShowAndHide(runtime::EventDispatcher& view)
+    {
+        view.addEventListener(flumora::UIEvent::SHOW_COMPLETE, [this](runtime::Event&) { ++showCompletes; });
+        view.addEventListener(flumora::UIEvent::HIDE_COMPLETE, [this](runtime::Event&) { ++hideCompletes; });
+    }
+
+    flumora::TilePtr at(int x, int y) const { return model->getTileByPosition(QPoint(x, y)); }
+    // The stage point at the centre of a tile.
+    runtime::Point centre(const flumora::TilePtr& tile) const
+    {
+        return tile->localToGlobal(runtime::Point(tile->rect->width() / 2, tile->rect->height() / 2));
+    }
+    runtime::Point centre(int x, int y) const { return centre(at(x, y)); }
+    void clickTile(int x, int y) { const auto p = centre(x, y); click(p.x(), p.y()); }
+    void pressTile(int x, int y) { const auto p = centre(x, y); press(p.x(), p.y()); }
+    void releaseTile(int x, int y) { const auto p = centre(x, y); release(p.x(), p.y()); }
+    void moveTo(int x, int y) { const auto p = centre(x, y); move(p.x(), p.y()); }
+
     std::shared_ptr<runtime::Sprite> gameLayer = std::make_shared<runtime::Sprite>();
+    std::shared_ptr<flumora::LevelModel> model;
+    int showCompletes = 0;
+    int hideCompletes = 0;
 };
 
 // A level built the way the application builds one: model, controller, view on the level view
@@ -102,8 +124,7 @@ protected:
         model->loadLevelDef(level);
         gameLayer->addChild(view);
         model->setDifficultyLevel(difficulty);
-        view->addEventListener(flumora::UIEvent::SHOW_COMPLETE, [this](runtime::Event&) { ++showCompletes; });
-        view->addEventListener(flumora::UIEvent::HIDE_COMPLETE, [this](runtime::Event&) { ++hideCompletes; });
+        countShowAndHide(*view);
     }
     void build(const Grid& grid, QList<flumora::TutorialMsgDef> tutorial = {},
                const QString& difficulty = flumora::DifficultyLevel::EASY)
@@ -119,24 +140,10 @@ protected:
         controller->startLevel();
     }
 
-    flumora::TilePtr at(int x, int y) const { return model->getTileByPosition(QPoint(x, y)); }
-    // The stage point at the centre of a tile.
-    runtime::Point centre(int x, int y) const
-    {
-        const auto tile = at(x, y);
-        return tile->localToGlobal(runtime::Point(tile->rect->width() / 2, tile->rect->height() / 2));
-    }
-    void clickTile(int x, int y) { const auto p = centre(x, y); click(p.x(), p.y()); }
-    void pressTile(int x, int y) { const auto p = centre(x, y); press(p.x(), p.y()); }
-    void releaseTile(int x, int y) { const auto p = centre(x, y); release(p.x(), p.y()); }
-    void moveTo(int x, int y) { const auto p = centre(x, y); move(p.x(), p.y()); }
     bool swapping() const { return !model->swappingTiles.empty(); }
 
-    std::shared_ptr<flumora::LevelModel> model;
     std::shared_ptr<flumora::LevelController> controller;
     std::shared_ptr<flumora::LevelView> view;
-    int showCompletes = 0;
-    int hideCompletes = 0;
 };
 
 } // namespace playview_test
